@@ -1,0 +1,111 @@
+// The message type numbers of the DTC protocol that the client knows.
+#pragma once
+
+namespace dtc {
+
+// Plain integers: they are stored into record fields and compared with
+// received JSON numbers, so this is a holder of constants, not an enum.
+struct MessageTypes {
+    static constexpr int LOGON_REQUEST = 1;
+    static constexpr int LOGON_RESPONSE = 2;
+    static constexpr int HEARTBEAT = 3;
+    static constexpr int LOGOFF = 5;
+    static constexpr int ENCODING_REQUEST = 6;
+    static constexpr int ENCODING_RESPONSE = 7;
+    static constexpr int MARKET_DATA_REQUEST = 101;
+    static constexpr int MARKET_DATA_REJECT = 103;
+    static constexpr int MARKET_DATA_SNAPSHOT = 104;
+    static constexpr int MARKET_DATA_SNAPSHOT_INT = 125;
+    static constexpr int MARKET_DATA_UPDATE_TRADE = 107;
+    static constexpr int MARKET_DATA_UPDATE_TRADE_COMPACT = 112;
+    static constexpr int MARKET_DATA_UPDATE_TRADE_INT = 126;
+    static constexpr int MARKET_DATA_UPDATE_LAST_TRADE_SNAPSHOT = 134;
+    static constexpr int MARKET_DATA_UPDATE_TRADE_WITH_UNBUNDLED_INDICATOR = 137;
+    static constexpr int MARKET_DATA_UPDATE_TRADE_NO_TIMESTAMP = 142;
+    static constexpr int MARKET_DATA_UPDATE_BID_ASK = 108;
+    static constexpr int MARKET_DATA_UPDATE_BID_ASK_COMPACT = 117;
+    static constexpr int MARKET_DATA_UPDATE_BID_ASK_INT = 127;
+    static constexpr int MARKET_DATA_UPDATE_BID_ASK_NO_TIMESTAMP = 143;
+    static constexpr int MARKET_DATA_UPDATE_BID_ASK_FLOAT_WITH_MILLISECONDS = 144;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_OPEN = 120;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_OPEN_INT = 128;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_HIGH = 114;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_HIGH_INT = 129;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_LOW = 115;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_LOW_INT = 130;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_VOLUME = 113;
+    static constexpr int MARKET_DATA_UPDATE_OPEN_INTEREST = 124;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_SETTLEMENT = 119;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_SETTLEMENT_INT = 131;
+    static constexpr int MARKET_DATA_UPDATE_SESSION_NUM_TRADES = 135;
+    static constexpr int MARKET_DATA_UPDATE_TRADING_SESSION_DATE = 136;
+    static constexpr int MARKET_DEPTH_REQUEST = 102;
+    static constexpr int MARKET_DEPTH_REJECT = 121;
+    static constexpr int MARKET_DEPTH_SNAPSHOT_LEVEL = 122;
+    static constexpr int MARKET_DEPTH_SNAPSHOT_LEVEL_INT = 132;
+    static constexpr int MARKET_DEPTH_SNAPSHOT_LEVEL_FLOAT = 145;
+    static constexpr int MARKET_DEPTH_UPDATE_LEVEL = 106;
+    static constexpr int MARKET_DEPTH_UPDATE_LEVEL_FLOAT_WITH_MILLISECONDS = 140;
+    static constexpr int MARKET_DEPTH_UPDATE_LEVEL_NO_TIMESTAMP = 141;
+    static constexpr int MARKET_DEPTH_UPDATE_LEVEL_INT = 133;
+    static constexpr int MARKET_DATA_FEED_STATUS = 100;
+    static constexpr int MARKET_DATA_FEED_SYMBOL_STATUS = 116;
+    static constexpr int TRADING_SYMBOL_STATUS = 138;
+    static constexpr int SUBMIT_NEW_SINGLE_ORDER = 208;
+    static constexpr int SUBMIT_NEW_SINGLE_ORDER_INT = 206;
+    static constexpr int SUBMIT_NEW_OCO_ORDER = 201;
+    static constexpr int SUBMIT_NEW_OCO_ORDER_INT = 207;
+    static constexpr int SUBMIT_FLATTEN_POSITION_ORDER = 209;
+    static constexpr int CANCEL_ORDER = 203;
+    static constexpr int CANCEL_REPLACE_ORDER = 204;
+    static constexpr int CANCEL_REPLACE_ORDER_INT = 205;
+    static constexpr int OPEN_ORDERS_REQUEST = 300;
+    static constexpr int OPEN_ORDERS_REJECT = 302;
+    static constexpr int ORDER_UPDATE = 301;
+    static constexpr int HISTORICAL_ORDER_FILLS_REQUEST = 303;
+    static constexpr int HISTORICAL_ORDER_FILLS_REJECT = 308;
+    static constexpr int HISTORICAL_ORDER_FILL_RESPONSE = 304;
+    static constexpr int CURRENT_POSITIONS_REQUEST = 305;
+    static constexpr int CURRENT_POSITIONS_REJECT = 307;
+    static constexpr int POSITION_UPDATE = 306;
+    static constexpr int TRADE_ACCOUNTS_REQUEST = 400;
+    static constexpr int TRADE_ACCOUNT_RESPONSE = 401;
+    static constexpr int EXCHANGE_LIST_REQUEST = 500;
+    static constexpr int EXCHANGE_LIST_RESPONSE = 501;
+    static constexpr int SYMBOLS_FOR_EXCHANGE_REQUEST = 502;
+    static constexpr int UNDERLYING_SYMBOLS_FOR_EXCHANGE_REQUEST = 503;
+    static constexpr int SYMBOLS_FOR_UNDERLYING_REQUEST = 504;
+    static constexpr int SECURITY_DEFINITION_FOR_SYMBOL_REQUEST = 506;
+    static constexpr int SECURITY_DEFINITION_RESPONSE = 507;
+    static constexpr int SYMBOL_SEARCH_REQUEST = 508;
+    static constexpr int SECURITY_DEFINITION_REJECT = 509;
+    static constexpr int ACCOUNT_BALANCE_REQUEST = 601;
+    static constexpr int ACCOUNT_BALANCE_REJECT = 602;
+    static constexpr int ACCOUNT_BALANCE_UPDATE = 600;
+    static constexpr int ACCOUNT_BALANCE_ADJUSTMENT = 607;
+    static constexpr int ACCOUNT_BALANCE_ADJUSTMENT_REJECT = 608;
+    static constexpr int ACCOUNT_BALANCE_ADJUSTMENT_COMPLETE = 609;
+    static constexpr int HISTORICAL_ACCOUNT_BALANCES_REQUEST = 603;
+    static constexpr int HISTORICAL_ACCOUNT_BALANCES_REJECT = 604;
+    static constexpr int HISTORICAL_ACCOUNT_BALANCE_RESPONSE = 606;
+    static constexpr int USER_MESSAGE = 700;
+    static constexpr int GENERAL_LOG_MESSAGE = 701;
+    static constexpr int ALERT_MESSAGE = 702;
+    static constexpr int JOURNAL_ENTRY_ADD = 703;
+    static constexpr int JOURNAL_ENTRIES_REQUEST = 704;
+    static constexpr int JOURNAL_ENTRIES_REJECT = 705;
+    static constexpr int JOURNAL_ENTRY_RESPONSE = 706;
+    static constexpr int HISTORICAL_PRICE_DATA_REQUEST = 800;
+    static constexpr int HISTORICAL_PRICE_DATA_RESPONSE_HEADER = 801;
+    static constexpr int HISTORICAL_PRICE_DATA_REJECT = 802;
+    static constexpr int HISTORICAL_PRICE_DATA_RECORD_RESPONSE = 803;
+    static constexpr int HISTORICAL_PRICE_DATA_TICK_RECORD_RESPONSE = 804;
+    static constexpr int HISTORICAL_PRICE_DATA_RECORD_RESPONSE_INT = 805;
+    static constexpr int HISTORICAL_PRICE_DATA_TICK_RECORD_RESPONSE_INT = 806;
+    static constexpr int HISTORICAL_PRICE_DATA_RESPONSE_TRAILER = 807;
+    static constexpr int HISTORICAL_TRADES_REQUEST = 10100;
+    static constexpr int HISTORICAL_TRADES_REJECT = 10101;
+    static constexpr int HISTORICAL_TRADES_RESPONSE = 10102;
+};
+
+}  // namespace dtc

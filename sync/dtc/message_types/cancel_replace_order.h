@@ -1,0 +1,23 @@
+// The request to change the prices, quantity or time in force of an order.
+#pragma once
+
+#include "dtc/message_types/record.h"
+
+namespace dtc {
+
+#define DTC_CANCEL_REPLACE_ORDER_FIELDS(X)                         \
+    X(ServerOrderID, server_order_id)                              \
+    X(ClientOrderID, client_order_id)                              \
+    X(Price1, price1)                                              \
+    X(Price2, price2)                                              \
+    X(Quantity, quantity)                                          \
+    X(Price1IsSet, price1_is_set)                                  \
+    X(Price2IsSet, price2_is_set)                                  \
+    X(Unused, unused)                                              \
+    X(TimeInForce, time_in_force)                                  \
+    X(GoodTillDateTime, good_till_date_time)                       \
+    X(UpdatePrice1OffsetToParent, update_price1_offset_to_parent)
+DTC_DECLARE_RECORD(CancelReplaceOrder, CANCEL_REPLACE_ORDER, DTC_CANCEL_REPLACE_ORDER_FIELDS);
+#undef DTC_CANCEL_REPLACE_ORDER_FIELDS
+
+}  // namespace dtc

@@ -1,0 +1,18 @@
+// An update of a symbol's bid and ask in the float form, timed to the millisecond.
+#pragma once
+
+#include "dtc/message_types/record.h"
+
+namespace dtc {
+
+#define DTC_MARKET_DATA_UPDATE_BID_ASK_FLOAT_WITH_MILLISECONDS_FIELDS(X) \
+    X(SymbolID, symbol_id)                                               \
+    X(BidPrice, bid_price)                                               \
+    X(BidQuantity, bid_quantity)                                         \
+    X(AskPrice, ask_price)                                               \
+    X(AskQuantity, ask_quantity)                                         \
+    X(DateTime, date_time)
+DTC_DECLARE_RECORD(MarketDataUpdateBidAskFloatWithMilliseconds, MARKET_DATA_UPDATE_BID_ASK_FLOAT_WITH_MILLISECONDS, DTC_MARKET_DATA_UPDATE_BID_ASK_FLOAT_WITH_MILLISECONDS_FIELDS);
+#undef DTC_MARKET_DATA_UPDATE_BID_ASK_FLOAT_WITH_MILLISECONDS_FIELDS
+
+}  // namespace dtc

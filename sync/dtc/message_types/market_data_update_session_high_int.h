@@ -1,0 +1,15 @@
+// A new high price of a symbol's trading session, in the integer form.
+#pragma once
+
+#include "dtc/message_types/record.h"
+
+namespace dtc {
+
+#define DTC_MARKET_DATA_UPDATE_SESSION_HIGH_INT_FIELDS(X) \
+    X(SymbolID, symbol_id)                                \
+    X(Price, price)                                       \
+    X(TradingSessionDate, trading_session_date)
+DTC_DECLARE_RECORD(MarketDataUpdateSessionHighInt, MARKET_DATA_UPDATE_SESSION_HIGH_INT, DTC_MARKET_DATA_UPDATE_SESSION_HIGH_INT_FIELDS);
+#undef DTC_MARKET_DATA_UPDATE_SESSION_HIGH_INT_FIELDS
+
+}  // namespace dtc
