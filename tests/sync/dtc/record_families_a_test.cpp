@@ -71,6 +71,8 @@ struct KeyPlace {
     int position;
 };
 
+void PrintTo(const KeyPlace& c, std::ostream* os) { *os << c.spec().name << "." << c.key; }
+
 const std::array KEY_PLACES{
     // The same key stands at different places in neighbouring classes.
     KeyPlace{&dtc::ExchangeListResponse::record_spec, "Exchange", 1},
@@ -157,6 +159,8 @@ struct TextCase {
     RecordPtr (*make)();
     const char* text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
 
 const std::array TEXT_CASES{
     TextCase{"exchange_list_request_of_the_bridge", [] { return build<dtc::ExchangeListRequest>({.request_id = 1}); },
@@ -358,6 +362,8 @@ struct TradesRequestCase {
     const char* json;
     const char* text;
 };
+
+void PrintTo(const TradesRequestCase& c, std::ostream* os) { *os << c.label; }
 
 std::unique_ptr<HistoricalTradesRequest> read_trades_request(const char* text) {
     return HistoricalTradesRequest::from_message(Json::parse(text));

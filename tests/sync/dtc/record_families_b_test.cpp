@@ -65,6 +65,8 @@ struct FamilyCase {
     const char* written;
 };
 
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.label; }
+
 // Each class reads with its own table; rows that share an array show how far
 // apart siblings are. Arrays of 0, 1, 2, ... make every position visible.
 const std::array FAMILY_CASES{
