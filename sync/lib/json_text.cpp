@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -30,7 +29,6 @@ TextForm canonical_form() {
     form.item_separator = ",";
     form.key_separator = ":";
     form.sort_keys = true;
-    form.fixed_real_decimals = 10;
     return form;
 }
 
@@ -138,7 +136,7 @@ public:
             out_ += std::to_string(v.template get<std::uint64_t>());
             break;
         case T::number_float:
-            real(v.template get<double>());
+            append_real(out_, v.template get<double>());
             break;
         case T::string:
             append_quoted(out_, v.template get_ref<const typename BasicJson::string_t&>());
@@ -156,18 +154,6 @@ public:
     }
 
 private:
-    void real(double d) {
-        if (form_.fixed_real_decimals < 0) {
-            append_real(out_, d);
-            return;
-        }
-        char buf[512];
-        std::snprintf(buf, sizeof buf, "%.*f", form_.fixed_real_decimals, d);
-        out_ += '"';
-        out_ += buf;
-        out_ += '"';
-    }
-
     void newline(int level) {
         out_ += '\n';
         out_.append(static_cast<std::size_t>(form_.indent * level), ' ');

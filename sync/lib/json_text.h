@@ -26,16 +26,13 @@ struct TextForm {
     bool drop_null_members = false;
     // Members in key order; only matters for insertion-ordered values.
     bool sort_keys = false;
-    // Reals as quoted texts with exactly this many decimals (the canonical hash text);
-    // negative writes the shortest round-trip form.
-    int fixed_real_decimals = -1;
 };
 
 // The record form: sorted keys, nulls dropped, ", " and ": " or 4-blank indentation.
 TextForm record_form(bool pretty);
 // The insertion-ordered form with nulls kept: ", " and ": " or 4-blank indentation.
 TextForm ordered_form(bool pretty);
-// The canonical text of a trade: sorted keys, "," and ":", reals as 10-decimal texts.
+// The canonical form: one line, sorted keys, "," and ":" without blanks, nulls kept.
 TextForm canonical_form();
 
 std::string write_json(const Json& value, const TextForm& form);

@@ -104,10 +104,10 @@ TEST(OrderedForm, keeps_insertion_order_and_nulls) {
               "        \"z\": 1,\n        \"a\": null\n    }\n}");
 }
 
-TEST(CanonicalForm, sorts_and_writes_reals_as_ten_decimal_texts) {
-    OrderedJson value = OrderedJson::parse(R"({"b": 1.5, "a": "\u00e9", "c": 2, "d": 0.1, "e": null, "f": true})");
+TEST(CanonicalForm, sorts_without_blanks_and_keeps_nulls) {
+    OrderedJson value = OrderedJson::parse(R"({"b": 1.5, "a": "\u00e9", "c": [2, {"y": null, "x": 1}], "e": null, "f": true})");
     EXPECT_EQ(lib::write_json(value, lib::canonical_form()),
-              R"({"a":"\u00e9","b":"1.5000000000","c":2,"d":"0.1000000000","e":null,"f":true})");
+              R"({"a":"\u00e9","b":1.5,"c":[2,{"x":1,"y":null}],"e":null,"f":true})");
 }
 
 TEST(WriteJson, refuses_text_that_is_not_utf8) {

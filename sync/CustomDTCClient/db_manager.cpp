@@ -1,0 +1,514 @@
+#include "CustomDTCClient/db_manager.h"
+
+#include "CustomDTCClient/db_passphrase.h"
+#include "CustomDTCClient/db_values.h"
+#include "CustomDTCClient/decimal_text.h"
+#include "CustomDTCClient/dtc_dates.h"
+#include "CustomDTCClient/trade_hash.h"
+
+#include <optional>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace custom_dtc_client {
+
+namespace {
+
+// A column as declared in the file, and the message key it is filled from
+// (empty for columns no message fills).
+struct Column {
+    std::string_view name;
+    std::string_view declaration;
+    std::string_view key = {};
+};
+
+struct Table {
+    std::string_view name;
+    std::span<const Column> columns;
+};
+
+struct Index {
+    std::string_view name;
+    std::string_view table;
+    std::string_view columns;
+};
+
+constexpr Column ACCOUNTS[] = {
+    {"trade_account", "TEXT PRIMARY KEY"},
+    {"current_balance", "REAL DEFAULT 0"},
+    {"base_capital", "REAL DEFAULT 0"},
+    {"last_update", "TEXT"},
+};
+
+// trades_temp holds the first twelve columns of trades.
+constexpr std::size_t TRADES_TEMP_COLUMNS = 12;
+constexpr Column TRADES[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"trade_hash", "TEXT"},
+    {"trade_account", "TEXT"},
+    {"open_datetime", "TEXT"},
+    {"close_datetime", "TEXT"},
+    {"symbol", "TEXT"},
+    {"entry_price", "REAL"},
+    {"exit_price", "REAL"},
+    {"profit_loss", "REAL"},
+    {"quantity", "REAL"},
+    {"fees", "REAL"},
+    {"trade_type", "TEXT"},
+    {"remarks", "TEXT"},
+    {"evaluation", "REAL"},
+    {"emotion_state", "TEXT"},
+    {"screenshot", "BLOB"},
+};
+
+constexpr Column STATISTICS[] = {
+    {"trade_account", "TEXT PRIMARY KEY"},
+    {"closed_trades_profit_loss", "REAL DEFAULT 0"},
+    {"total_trades", "INTEGER DEFAULT 0"},
+    {"total_filled_quantity", "REAL DEFAULT 0"},
+};
+
+constexpr Column SYNC_STATUS[] = {
+    {"trade_account", "TEXT PRIMARY KEY"},
+    {"last_sync", "TEXT"},
+    {"status", "TEXT"},
+};
+
+constexpr Column ACCOUNT_BALANCE[] = {
+    {"trade_account", "TEXT PRIMARY KEY", "TradeAccount"},
+    {"request_id", "INTEGER", "RequestID"},
+    {"cash_balance", "REAL", "CashBalance"},
+    {"balance_available", "REAL", "BalanceAvailableForNewPositions"},
+    {"account_currency", "TEXT", "AccountCurrency"},
+    {"securities_value", "REAL", "SecuritiesValue"},
+    {"margin_requirement", "REAL", "MarginRequirement"},
+    {"total_number_messages", "INTEGER", "TotalNumberMessages"},
+    {"message_number", "INTEGER", "MessageNumber"},
+    {"no_account_balances", "INTEGER", "NoAccountBalances"},
+    {"unsolicited", "INTEGER", "Unsolicited"},
+    {"last_update", "TEXT"},
+};
+
+constexpr Column POSITIONS[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"request_id", "INTEGER", "RequestID"},
+    {"symbol", "TEXT", "Symbol"},
+    {"exchange", "TEXT", "Exchange"},
+    {"trade_account", "TEXT", "TradeAccount"},
+    {"quantity", "REAL", "Quantity"},
+    {"average_price", "REAL", "AveragePrice"},
+    {"position_identifier", "TEXT", "PositionIdentifier"},
+    {"margin_requirement", "REAL", "MarginRequirement"},
+    // The server's value, unconverted: the column's affinity makes it a text.
+    {"entry_datetime", "TEXT", "EntryDateTime"},
+    {"open_profit_loss", "REAL", "OpenProfitLoss"},
+    {"high_price", "REAL", "HighPriceDuringPosition"},
+    {"low_price", "REAL", "LowPriceDuringPosition"},
+    {"quantity_limit", "REAL", "QuantityLimit"},
+    {"no_positions", "INTEGER", "NoPositions"},
+    {"unsolicited", "INTEGER", "Unsolicited"},
+    {"last_update", "TEXT"},
+};
+
+// In creation order.
+const Table TABLES[] = {
+    {"accounts", ACCOUNTS},
+    {"trades", TRADES},
+    {"trades_temp", std::span<const Column>(TRADES).first(TRADES_TEMP_COLUMNS)},
+    {"statistics", STATISTICS},
+    {"sync_status", SYNC_STATUS},
+    {"account_balance", ACCOUNT_BALANCE},
+    {"positions", POSITIONS},
+};
+
+constexpr Index INDEXES[] = {
+    {"idx_trades_account_close", "trades", "trade_account, close_datetime"},
+    {"idx_trades_trade_hash", "trades", "trade_hash"},
+    {"idx_trades_temp_trade_hash", "trades_temp", "trade_hash"},
+    {"idx_account_balance_trade_account", "account_balance", "trade_account"},
+};
+
+// The columns a merge copies from trades_temp into trades: trade_hash is the
+// identity and is not updated, but is inserted.
+constexpr std::string_view MERGED_COLUMNS[] = {
+    "trade_account", "open_datetime", "close_datetime", "symbol", "entry_price",
+    "exit_price",    "profit_loss",   "quantity",       "fees",   "trade_type",
+};
+
+// The journal's annotations; a database the journal never opened may lack
+// the last two.
+constexpr std::string_view ANNOTATION_COLUMNS[] = {"remarks", "evaluation", "emotion_state", "screenshot"};
+
+constexpr int PRICE_DECIMALS = 4;
+constexpr int MONEY_DECIMALS = 2;
+
+std::string create_table_sql(const Table& table) {
+    std::string sql = "CREATE TABLE IF NOT EXISTS ";
+    sql += table.name;
+    sql += " (";
+    bool first = true;
+    for (const Column& c : table.columns) {
+        if (!first) sql += ", ";
+        first = false;
+        sql += c.name;
+        sql += ' ';
+        sql += c.declaration;
+    }
+    sql += ");";
+    return sql;
+}
+
+std::string create_index_sql(const Index& index) {
+    return "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON " + std::string(index.table) + " (" +
+           std::string(index.columns) + ");";
+}
+
+std::string joined(std::span<const std::string_view> names, std::string_view prefix = {}) {
+    std::string out;
+    for (std::string_view n : names) {
+        if (!out.empty()) out += ", ";
+        out += prefix;
+        out += n;
+    }
+    return out;
+}
+
+// "INSERT OR REPLACE INTO table (all columns but id) VALUES (?1, ...)".
+std::string insert_all_sql(std::string_view table, std::span<const Column> columns) {
+    std::string names;
+    std::string params;
+    int n = 0;
+    for (const Column& c : columns) {
+        if (c.name == "id") continue;
+        if (n) {
+            names += ", ";
+            params += ", ";
+        }
+        names += c.name;
+        params += "?" + std::to_string(++n);
+    }
+    return "INSERT OR REPLACE INTO " + std::string(table) + " (" + names + ") VALUES (" + params + ");";
+}
+
+// The received values of `columns` from `map`, then the stamp for last_update.
+std::vector<Value> received_values(std::span<const Column> columns, const lib::Json& map) {
+    std::vector<Value> values;
+    for (const Column& c : columns) {
+        if (c.key.empty()) continue;
+        const auto it = map.find(c.key);
+        values.push_back(it == map.end() ? Value{Null{}} : value_from_json(*it));
+    }
+    values.emplace_back(utc_stamp_now());
+    return values;
+}
+
+void require_map(const lib::Json& map, std::string_view what) {
+    if (!map.is_object()) throw std::invalid_argument(std::string(what) + " must be a keyed map");
+}
+
+// A key that is absent or null reads as null.
+const lib::Json& field(const lib::Json& map, std::string_view key) {
+    static const lib::Json NONE;
+    const auto it = map.find(key);
+    return it == map.end() ? NONE : *it;
+}
+
+bool is_zero(const lib::Json& v) { return v.is_number() && v.get<double>() == 0.0; }
+
+// The traded quantity, stored as received.
+Value trade_quantity(const lib::Json& trade) {
+    for (std::string_view key : {"EntryQuantity", "ExitQuantity"}) {
+        const lib::Json& v = field(trade, key);
+        if (!v.is_null() && !is_zero(v)) return value_from_json(v);
+    }
+    return value_from_json(field(trade, "MaxOpenQuantity"));
+}
+
+// A price or money value: absent counts as 0, integers stay as received,
+// reals are rounded; anything else is refused.
+Value rounded_amount(const lib::Json& trade, std::string_view key, int decimals) {
+    const lib::Json& v = field(trade, key);
+    if (v.is_null()) return std::int64_t{0};
+    if (v.is_number_float()) return round_decimals(v.get<double>(), decimals);
+    if (v.is_number_integer()) return value_from_json(v);
+    throw std::invalid_argument(std::string(key) + " is not a number: " + v.dump());
+}
+
+std::string_view trade_type_text(const lib::Json& v) {
+    if (v.is_number()) {
+        const double type = v.get<double>();
+        if (type == 1.0) return "BUY";
+        if (type == 2.0) return "SELL";
+    }
+    return "UNKNOWN";
+}
+
+Value text_or_null(const std::optional<std::string>& text) {
+    return text ? Value{*text} : Value{Null{}};
+}
+
+std::set<std::string> column_names(Connection& conn, std::string_view table) {
+    Statement st = conn.prepare("SELECT name FROM pragma_table_info(?1);");
+    st.bind(1, std::string(table));
+    std::set<std::string> names;
+    while (st.step()) {
+        const Value name = st.column(0);
+        if (const auto* text = std::get_if<std::string>(&name)) names.insert(*text);
+    }
+    return names;
+}
+
+const std::string& update_sql() {
+    static const std::string sql = [] {
+        std::string s = "UPDATE trades SET (" + joined(MERGED_COLUMNS) + ") = (SELECT " +
+                        joined(MERGED_COLUMNS, "t.") +
+                        " FROM trades_temp AS t WHERE t.trade_hash = trades.trade_hash ORDER BY t.id LIMIT 1)"
+                        " WHERE trades.trade_account = ?1 AND trades.trade_hash IN"
+                        " (SELECT trade_hash FROM trades_temp WHERE trade_account = ?1);";
+        return s;
+    }();
+    return sql;
+}
+
+// NOT EXISTS rather than NOT IN: the hand-entered rows' null hashes would make
+// "NOT IN (SELECT trade_hash FROM trades)" false for every staged trade. One
+// INSERT ... SELECT judges every staged row against trades as it stood before.
+const std::string& insert_sql() {
+    static const std::string sql = "INSERT INTO trades (trade_hash, " + joined(MERGED_COLUMNS) +
+                                   ") SELECT t.trade_hash, " + joined(MERGED_COLUMNS, "t.") +
+                                   " FROM trades_temp AS t WHERE t.trade_hash IS NOT NULL AND NOT EXISTS"
+                                   " (SELECT 1 FROM trades AS s WHERE s.trade_hash = t.trade_hash) ORDER BY t.id;";
+    return sql;
+}
+
+// Only the annotation columns the file has are looked at: the journal adds
+// emotion_state and screenshot when it first opens the file.
+std::string delete_sql(const std::set<std::string>& trades_columns) {
+    std::string sql =
+        "DELETE FROM trades WHERE trade_account = ?1 AND trade_hash IS NOT NULL"
+        " AND EXISTS (SELECT 1 FROM trades_temp WHERE trade_account = ?1)"
+        " AND NOT EXISTS (SELECT 1 FROM trades_temp AS t WHERE t.trade_account = ?1"
+        " AND t.trade_hash = trades.trade_hash)";
+    for (std::string_view column : ANNOTATION_COLUMNS) {
+        if (!trades_columns.count(std::string(column))) continue;
+        sql += " AND coalesce(length(";
+        sql += column;
+        sql += "), 0) = 0";
+    }
+    sql += ';';
+    return sql;
+}
+
+lib::Json pick_keys(const lib::Json& message_map, std::span<const Column> columns) {
+    require_map(message_map, "a received message");
+    lib::Json out = lib::Json::object();
+    for (const Column& c : columns)
+        if (!c.key.empty()) out[std::string(c.key)] = field(message_map, c.key);
+    return out;
+}
+
+}  // namespace
+
+DBManager::DBManager(std::filesystem::path db_path) : DBManager(db_path, database_passphrase(db_path)) {}
+
+DBManager::DBManager(std::filesystem::path db_path, std::string passphrase)
+    : db_path_(std::move(db_path)), conn_(Connection::open_encrypted(db_path_, passphrase)) {
+    apply_sqlcipher_settings();
+    create_tables();
+}
+
+void DBManager::apply_sqlcipher_settings() {
+    // The key and the cipher settings were issued when the connection opened.
+    std::lock_guard<std::mutex> hold(lock_);
+    conn_.exec("PRAGMA journal_mode = DELETE;");
+    conn_.exec("PRAGMA synchronous = NORMAL;");
+}
+
+void DBManager::create_tables() {
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    for (const Table& table : TABLES) conn_.exec(create_table_sql(table));
+    for (const Index& index : INDEXES) conn_.exec(create_index_sql(index));
+    tx.commit();
+}
+
+void DBManager::insert_account(const lib::Json& account_data) {
+    require_map(account_data, "an account");
+    auto value_or_zero = [&](std::string_view key) {
+        const auto it = account_data.find(key);
+        return it == account_data.end() ? Value{std::int64_t{0}} : value_from_json(*it);
+    };
+    const Value account = value_from_json(field(account_data, "trade_account"));
+    const Value balance = value_or_zero("current_balance");
+    const Value base_capital = value_or_zero("base_capital");
+    const Value stamp = utc_stamp_now();
+
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    // A file of an older layout has no base_capital column; it is left as it
+    // is (the journal adds the column) and the account is still recorded.
+    if (column_names(conn_, "accounts").count("base_capital")) {
+        Statement st = conn_.prepare(
+            "INSERT OR IGNORE INTO accounts (trade_account, current_balance, base_capital, last_update)"
+            " VALUES (?1, ?2, ?3, ?4);");
+        st.bind_all({account, balance, base_capital, stamp});
+        st.run();
+    } else {
+        Statement st = conn_.prepare(
+            "INSERT OR IGNORE INTO accounts (trade_account, current_balance, last_update) VALUES (?1, ?2, ?3);");
+        st.bind_all({account, balance, stamp});
+        st.run();
+    }
+    tx.commit();
+}
+
+void DBManager::insert_account_balance(const lib::Json& balance_data) {
+    require_map(balance_data, "a balance");
+    static const std::string sql = insert_all_sql("account_balance", ACCOUNT_BALANCE);
+    const std::vector<Value> values = received_values(ACCOUNT_BALANCE, balance_data);
+
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    Statement st = conn_.prepare(sql);
+    st.bind_all(values);
+    st.run();
+    tx.commit();
+}
+
+void DBManager::insert_position_update(const lib::Json& position_data) {
+    require_map(position_data, "a position");
+    // The generated id is the only key, so "OR REPLACE" never replaces: every
+    // message adds a row.
+    static const std::string sql = insert_all_sql("positions", POSITIONS);
+    const std::vector<Value> values = received_values(POSITIONS, position_data);
+
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    Statement st = conn_.prepare(sql);
+    st.bind_all(values);
+    st.run();
+    tx.commit();
+}
+
+void DBManager::clear_trades_temp() {
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    conn_.exec("DELETE FROM trades_temp;");
+    tx.commit();
+}
+
+namespace {
+
+const std::string& insert_trade_temp_sql() {
+    static const std::string sql =
+        "INSERT INTO trades_temp (trade_hash, trade_account, open_datetime, close_datetime, symbol, entry_price,"
+        " exit_price, profit_loss, quantity, fees, trade_type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11);";
+    return sql;
+}
+
+// The trades_temp row of a received trade, in insert order.
+std::vector<Value> staged_row(const lib::Json& trade_data) {
+    require_map(trade_data, "a trade");
+    return {
+        compute_trade_hash(trade_data),
+        value_from_json(field(trade_data, "TradeAccount")),
+        text_or_null(trade_time_text(field(trade_data, "EntryDateTime"))),
+        text_or_null(trade_time_text(field(trade_data, "ExitDateTime"))),
+        value_from_json(field(trade_data, "Symbol")),
+        rounded_amount(trade_data, "EntryPrice", PRICE_DECIMALS),
+        rounded_amount(trade_data, "ExitPrice", PRICE_DECIMALS),
+        rounded_amount(trade_data, "ClosedProfitLoss", MONEY_DECIMALS),
+        trade_quantity(trade_data),
+        rounded_amount(trade_data, "Commission", MONEY_DECIMALS),
+        std::string(trade_type_text(field(trade_data, "TradeType"))),
+    };
+}
+
+}  // namespace
+
+void DBManager::insert_trade_temp(const lib::Json& trade_data) {
+    // Everything that needs no database is done before the lock is taken.
+    const std::vector<Value> values = staged_row(trade_data);
+
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    Statement st = conn_.prepare(insert_trade_temp_sql());
+    st.bind_all(values);
+    st.run();
+    tx.commit();
+}
+
+std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Json>& trades) {
+    std::vector<std::vector<Value>> rows;
+    std::vector<std::string> errors;
+    rows.reserve(trades.size());
+    for (const lib::Json& trade_data : trades) {
+        try {
+            rows.push_back(staged_row(trade_data));
+        } catch (const std::logic_error& e) {  // a value that is not a number, a list where a value belongs
+            errors.emplace_back(e.what());
+        } catch (const nlohmann::json::exception& e) {  // a text that is not UTF-8
+            errors.emplace_back(e.what());
+        }
+    }
+    if (rows.empty()) return errors;
+
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    Statement st = conn_.prepare(insert_trade_temp_sql());
+    for (const auto& row : rows) {
+        st.bind_all(row);
+        st.run();
+        st.reset();
+    }
+    tx.commit();
+    return errors;
+}
+
+void DBManager::sync_trades_with_temp(const std::string& current_account) {
+    const Value account = current_account;
+    const Value stamp = utc_stamp_now();
+
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+
+    Statement update = conn_.prepare(update_sql());
+    update.bind(1, account);
+    update.run();
+
+    Statement insert = conn_.prepare(insert_sql());
+    insert.run();
+
+    // The journal may add columns at any time, so the layout is read per merge.
+    Statement remove = conn_.prepare(delete_sql(column_names(conn_, "trades")));
+    remove.bind(1, account);
+    remove.run();
+
+    Statement status = conn_.prepare(
+        "INSERT OR REPLACE INTO sync_status (trade_account, last_sync, status) VALUES (?1, ?2, ?3);");
+    status.bind_all({account, stamp, std::string("SYNCED")});
+    status.run();
+
+    tx.commit();
+}
+
+void DBManager::update_statistics(const std::string& current_account, double closed_pl, std::int64_t total_trades,
+                                  double filled_qty) {
+    std::lock_guard<std::mutex> hold(lock_);
+    TransactionGuard tx(conn_);
+    Statement st = conn_.prepare(
+        "INSERT OR REPLACE INTO statistics (trade_account, closed_trades_profit_loss, total_trades,"
+        " total_filled_quantity) VALUES (?1, ?2, ?3, ?4);");
+    st.bind_all({current_account, closed_pl, total_trades, filled_qty});
+    st.run();
+    tx.commit();
+}
+
+lib::Json balance_map(const lib::Json& message_map) { return pick_keys(message_map, ACCOUNT_BALANCE); }
+
+lib::Json position_map(const lib::Json& message_map) { return pick_keys(message_map, POSITIONS); }
+
+}  // namespace custom_dtc_client

@@ -1,0 +1,124 @@
+// The synchronisation client's writer of the trades database: schema, received answers, merge of trades by hash.
+#pragma once
+
+#include "CustomDTCClient/sqlite_db.h"
+#include "lib/json_text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace custom_dtc_client {
+
+// Owns the client's one connection to the trades database, shared by the
+// synchronisation thread and the message handler threads.
+//
+// Every operation takes the lock, runs its statements in one transaction,
+// commits and releases the lock; on any error the transaction is rolled back
+// before the lock is released and the error passes to the caller, so a failed
+// operation never leaves a transaction open on the shared connection. No
+// operation calls another while it holds the lock, which is not reentrant.
+//
+// The keyed maps are those of the received messages (DTC field names as keys);
+// a key that is absent, or null, reads as null. A map that is not an object
+// fails with std::invalid_argument.
+class DBManager {
+public:
+    // Opens (creating when missing) the encrypted file with the passphrase
+    // setting for `db_path`, applies the cipher, journal and synchronous
+    // settings and creates the missing tables and indexes. An existing table
+    // keeps its columns. Errors (a file keyed with another passphrase, a
+    // folder that cannot be written) pass out unchanged.
+    explicit DBManager(std::filesystem::path db_path = "trades.db");
+    DBManager(std::filesystem::path db_path, std::string passphrase);
+
+    DBManager(const DBManager&) = delete;
+    DBManager& operator=(const DBManager&) = delete;
+
+    const std::filesystem::path& db_path() const noexcept { return db_path_; }
+
+    // The seven tables and four indexes, each only when missing.
+    void create_tables();
+
+    // Records the account ("trade_account", optional "current_balance" and
+    // "base_capital", both 0 when absent) unless it is recorded already; an
+    // existing row keeps its balance, base capital and first stamp.
+    void insert_account(const lib::Json& account_data);
+
+    // Replaces the account's row of account_balance with the eleven values of
+    // a balance map, each as received, and the current stamp.
+    void insert_account_balance(const lib::Json& balance_data);
+
+    // Adds one row to positions from the fifteen values of a position map,
+    // each as received, and the current stamp.
+    void insert_position_update(const lib::Json& position_data);
+
+    // Empties trades_temp at the start of a cycle.
+    void clear_trades_temp();
+
+    // Stages one received historical trade in trades_temp under its trade
+    // hash: quantity from EntryQuantity, else ExitQuantity (each when not
+    // zero), else MaxOpenQuantity; UTC trade time texts; BUY/SELL/UNKNOWN;
+    // prices to 4 decimals, profit and commission to 2 (absent counts as 0).
+    // A price, profit or commission that is not a number fails
+    // (std::invalid_argument) and stores nothing; an unusable time gives null.
+    // The hash and the other values are worked out before the lock is taken.
+    void insert_trade_temp(const lib::Json& trade_data);
+
+    // Stages several received trades in one transaction, each as
+    // insert_trade_temp would: every commit of the file costs several disk
+    // syncs, so a writer draining a queue of answers commits them together.
+    // A trade whose values cannot be converted is left out and its error text
+    // returned (empty when every trade was stored); a database error stores
+    // none of them and passes to the caller.
+    std::vector<std::string> insert_trades_temp(const std::vector<lib::Json>& trades);
+
+    // Merges the account's staged trades into trades, in one transaction:
+    // 1. rows of the account whose hash was received take the received values
+    //    (their id, hash and annotations stay);
+    // 2. staged trades of any account whose hash is in no row of trades are
+    //    appended (rows sharing a new hash are all appended);
+    // 3. when the account has staged trades, its synchronised rows whose hash
+    //    was not received are deleted, except rows carrying an annotation
+    //    (remarks, evaluation, emotion_state or screenshot holding a value
+    //    other than null or the empty text), which a partial or late answer
+    //    must never destroy; hand-entered rows (no hash) are never touched;
+    // 4. the account's sync_status row is stamped "SYNCED".
+    void sync_trades_with_temp(const std::string& current_account);
+
+    // Replaces the account's statistics row with the four values.
+    void update_statistics(const std::string& current_account, double closed_pl, std::int64_t total_trades,
+                           double filled_qty);
+
+    // Runs `f(Connection&)` under the lock, for reads the operations above do
+    // not cover (checks, tools). A transaction `f` leaves open is rolled back.
+    template <typename F>
+    decltype(auto) with_connection(F&& f) {
+        std::lock_guard<std::mutex> hold(lock_);
+        struct RollbackOnExit {
+            Connection& conn;
+            ~RollbackOnExit() { rollback_quietly(conn); }
+        } rollback{conn_};
+        return std::forward<F>(f)(conn_);
+    }
+
+private:
+    void apply_sqlcipher_settings();
+
+    std::filesystem::path db_path_;
+    Connection conn_;
+    std::mutex lock_;
+};
+
+// The balance map of a received account-balance message map: its eleven
+// stored keys, each null when the message has none; nothing else is passed on.
+lib::Json balance_map(const lib::Json& message_map);
+
+// The position map of a received position message map: its fifteen stored
+// keys, each null when the message has none (four of them always are).
+lib::Json position_map(const lib::Json& message_map);
+
+}  // namespace custom_dtc_client

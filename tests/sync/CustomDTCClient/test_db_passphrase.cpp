@@ -1,0 +1,80 @@
+// The passphrase setting: environment variable, key file beside the database, built-in default.
+#include "CustomDTCClient/db_passphrase.h"
+#include "test_support.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace custom_dtc_client::testing {
+namespace {
+
+void set_env(const char* value) {
+    const std::string name(PASSPHRASE_ENV_VAR);
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value ? value : "");
+#else
+    if (value)
+        ::setenv(name.c_str(), value, 1);
+    else
+        ::unsetenv(name.c_str());
+#endif
+}
+
+// Leaves the variable as it found it.
+class Passphrase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* v = std::getenv(std::string(PASSPHRASE_ENV_VAR).c_str());
+        if (v) saved_ = v;
+        set_env(nullptr);
+    }
+    void TearDown() override { set_env(saved_ ? saved_->c_str() : nullptr); }
+
+    void write_key_file(const std::string& content) {
+        std::ofstream(dir / std::string(PASSPHRASE_FILE_NAME), std::ios::binary) << content;
+    }
+
+    ScratchDir dir;
+    std::filesystem::path db_file = dir / "trades.db";
+    std::optional<std::string> saved_;
+};
+
+TEST_F(Passphrase, default_has_the_url_safe_base64_form) {
+    const std::string_view p = default_database_passphrase();
+    ASSERT_EQ(p.size(), 96u);
+    EXPECT_EQ(p.back(), '=');
+    for (char c : p.substr(0, 95))
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << c;
+    EXPECT_EQ(database_passphrase(db_file), p);
+}
+
+TEST_F(Passphrase, key_file_first_line_without_line_end) {
+    write_key_file("from-the-file\r\nsecond line\n");
+    EXPECT_EQ(database_passphrase(db_file), "from-the-file");
+}
+
+TEST_F(Passphrase, empty_key_file_line_falls_back_to_the_default) {
+    write_key_file("\r\nignored\n");
+    EXPECT_EQ(database_passphrase(db_file), default_database_passphrase());
+}
+
+TEST_F(Passphrase, environment_wins_over_the_key_file_unless_empty) {
+    write_key_file("from-the-file\n");
+    set_env("from-the-environment");
+    EXPECT_EQ(database_passphrase(db_file), "from-the-environment");
+    set_env("");
+    EXPECT_EQ(database_passphrase(db_file), "from-the-file");
+}
+
+TEST_F(Passphrase, manager_opens_with_the_setting) {
+    write_key_file("file-key\n");
+    { DBManager db(db_file); }
+    EXPECT_NO_THROW(Connection::open_encrypted(db_file, "file-key", OpenMode::existing));
+    EXPECT_THROW(Connection::open_encrypted(db_file, default_database_passphrase(), OpenMode::existing),
+                 DatabaseError);
+}
+
+}  // namespace
+}  // namespace custom_dtc_client::testing
