@@ -1,0 +1,76 @@
+#include "db_config.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <string>
+
+namespace qv {
+
+namespace {
+
+void report(const char* source_text, const std::string& error) {
+  std::cout << QCoreApplication::translate("db_config", source_text).toStdString() << ' ' << error << std::endl;
+}
+
+QString read_setting(const QString& file_name) {
+  QFile file(file_name);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw std::runtime_error(file.errorString().toStdString());
+  // The JSON library would skip a byte-order mark; the setting is plain UTF-8.
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    throw std::runtime_error("unexpected UTF-8 byte-order mark at line 1, column 1");
+  }
+  const nlohmann::json doc = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd());
+  if (!doc.is_object()) throw std::runtime_error(std::string("expected a JSON object, found ") + doc.type_name());
+  const auto it = doc.find("db_path");
+  if (it == doc.end()) return QString::fromLatin1(DB_NAME);
+  if (!it->is_string()) return {};
+  return QString::fromStdString(it->get<std::string>());
+}
+
+}  // namespace
+
+QString load_db_path() {
+  const QString file_name = QString::fromLatin1(JSON_FILE);
+  if (!QFileInfo::exists(file_name)) return QString::fromLatin1(DB_NAME);
+  try {
+    return read_setting(file_name);
+  } catch (const std::exception& e) {
+    report(QT_TRANSLATE_NOOP("db_config", "Erreur lors de la lecture de db_path.json :"), e.what());
+  }
+  return QString::fromLatin1(DB_NAME);
+}
+
+void save_db_path(const QString& db_path) {
+  const nlohmann::json value = db_path.toStdString();
+  const std::string text = "{\"db_path\": " + value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + "}";
+  QSaveFile file(QString::fromLatin1(JSON_FILE));
+  // A writable settings file in a folder that takes no new file is still
+  // replaced in place.
+  file.setDirectWriteFallback(true);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    report(QT_TRANSLATE_NOOP("db_config", "Erreur lors de la sauvegarde de db_path.json :"),
+           file.errorString().toStdString());
+  }
+}
+
+std::optional<QString> ask_for_db_path(QWidget* parent) {
+  const QString path = QFileDialog::getOpenFileName(
+      parent, QCoreApplication::translate("db_config", "Sélectionnez la base de données"), QString(),
+      QCoreApplication::translate("db_config", "Base de données (*.db *.sqlite)"));
+  if (path.isEmpty()) return std::nullopt;
+  save_db_path(path);
+  return path;
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+// The journal's number texts: shortest round-trip reals, fixed decimals rounded half to even, lenient real reading.
+#pragma once
+
+#include "value.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <optional>
+
+namespace qv {
+
+// Enough room for any text write_repr_real produces.
+inline constexpr std::size_t REPR_BUFFER_SIZE = 32;
+
+// The shortest decimal text that reads back to `x`, with a point whatever the
+// locale and at least one digit after it ("3.0", "-12.5", "100000.0"); in
+// exponent form below 0.0001 or from 1e16 on ("1e-05", "1.5e+16"); "inf",
+// "-inf" and "nan" for the non-finite values. Writes into `out` (at least
+// REPR_BUFFER_SIZE bytes, not terminated) and returns the length.
+std::size_t write_repr_real(double x, char* out);
+QString repr_real(double x);
+void append_repr_real(QByteArray& out, double x);
+
+// `x` with exactly `decimals` digits after the point, rounded from its exact
+// binary value with ties to even: fixed_text(0.125, 2) is "0.12" and
+// fixed_text(2.675, 2) is "2.67" (2.675 is stored a little below).
+QString fixed_text(double x, int decimals);
+
+// `x` rounded to `decimals` digits the same way, as a real.
+double round_half_even(double x, int decimals);
+
+// Plain decimal text of an integer.
+QString integer_text(long long n);
+
+// The text of a value as files and tables write it: none gives the empty
+// text, an integer its decimal text, a real repr_real, a text itself and
+// bytes their UTF-8 reading.
+QString value_text(const Value& v);
+void append_value_text(QByteArray& out, const Value& v);
+
+// Reads a decimal real number from a text: blanks around it are allowed, so
+// are a sign, an exponent and the words inf, infinity and nan in any case.
+// Nothing when the text holds anything else.
+std::optional<double> parse_real_text(QStringView text);
+
+}  // namespace qv
