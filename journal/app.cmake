@@ -1,0 +1,39 @@
+# Quorvane's application shell (start-up, splash, themes, main window and its
+# commands) and the Quorvane program, with its translation and pictures.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+
+# Everything but the entry, so the tests can build the real windows.
+add_library(quorvane_shell STATIC
+  chart_defaults.cpp
+  language_setting.cpp
+  theme_manager.cpp
+  account_placeholder.cpp
+  proposed_file_name.cpp
+  sync_client_process.cpp
+  main_window.cpp
+  splash_screen.cpp
+  startup.cpp
+)
+target_include_directories(quorvane_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+target_link_libraries(quorvane_shell PUBLIC quorvane_store Qt6::Widgets nlohmann_json::nlohmann_json)
+
+add_executable(Quorvane WIN32 main.cpp)
+target_link_libraries(Quorvane PRIVATE quorvane_shell)
+set_target_properties(Quorvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QK_BIN_DIR}")
+
+# The English translation: lupdate keeps translations/app_en.ts in step with
+# every journal source (build the target Quorvane_lupdate), and the build
+# compiles it to bin/translations/app_en.qm, where the program looks for it.
+set(QV_TS_FILE "${CMAKE_CURRENT_SOURCE_DIR}/translations/app_en.ts")
+file(GLOB QV_TRANSLATED_SOURCES CONFIGURE_DEPENDS
+  "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+set_source_files_properties("${QV_TS_FILE}" PROPERTIES OUTPUT_LOCATION "${QK_BIN_DIR}/translations")
+qt_add_lupdate(Quorvane TS_FILES "${QV_TS_FILE}" SOURCES ${QV_TRANSLATED_SOURCES}
+  OPTIONS -locations none -no-obsolete)
+qt_add_lrelease(Quorvane TS_FILES "${QV_TS_FILE}" QM_FILES_OUTPUT_VARIABLE QV_QM_FILES)
+set(QV_QM_FILE "${QK_BIN_DIR}/translations/app_en.qm" CACHE INTERNAL "The compiled English translation")
+
+# The splash picture and the window icon, beside the program.
+foreach(picture starter.dat pix.dat)
+  configure_file("${CMAKE_CURRENT_SOURCE_DIR}/Datas/${picture}" "${QK_BIN_DIR}/Datas/${picture}" COPYONLY)
+endforeach()

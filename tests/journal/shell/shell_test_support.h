@@ -1,0 +1,110 @@
+// Test support for the application shell: an isolated workspace, small encrypted databases and a responder that answers the modal dialogs the real windows open.
+#pragma once
+
+#include "value.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace shell_test {
+
+// A fresh folder that is the working directory and holds the settings store
+// for the scope; the theme table and the chart defaults start afresh.
+class Workspace {
+ public:
+  Workspace();
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  QString path(const QString& name = {}) const;
+  // Creates the folder (and its parents) under the workspace.
+  QString make_folder(const QString& name) const;
+  void write_file(const QString& name, const QByteArray& bytes) const;
+  QByteArray read_file(const QString& name) const;
+
+  // The stored language, or a null text when none is stored.
+  QString stored_language() const;
+  void store_language(const QString& language) const;
+
+ private:
+  QTemporaryDir dir_;
+  QString old_working_dir_;
+};
+
+struct AccountFixture {
+  QString name;
+  double base_capital = 1000.0;  // not 0, so no base-capital question is asked
+};
+
+// An encrypted database holding the tables the journal reads, with these
+// accounts in this order, each with `trades_per_account` trades.
+void make_trades_db(const QString& path, const std::vector<AccountFixture>& accounts, int trades_per_account = 2);
+// Runs one statement on such a database.
+void exec_sql(const QString& path, const char* sql, const std::vector<qv::Value>& params = {});
+long long count_rows(const QString& path, const char* sql, const std::vector<qv::Value>& params = {});
+
+// One dialog the code under test opened: its kind ("message", "input",
+// "file", "colour" or another class name), title and text (a message box's
+// text, an input's label).
+struct SeenDialog {
+  QString kind;
+  QString title;
+  QString text;
+};
+
+// Answers the modal dialogs that open, one answer per dialog, in order. A
+// dialog beyond the answers is closed (rejected) and recorded all the same.
+class ModalResponder {
+ public:
+  using Answer = std::function<void(QWidget*)>;
+  explicit ModalResponder(std::vector<Answer> answers = {});
+  ~ModalResponder();
+
+  const std::vector<SeenDialog>& seen() const { return seen_; }
+  QStringList texts() const;
+  QStringList titles() const;
+
+  // Ready-made answers.
+  static Answer accept();                              // OK, Yes or the default button
+  static Answer reject();                              // Cancel, No or close
+  static Answer choose_item(const QString& item);      // an item question
+  static Answer enter_text(const QString& text);       // a text question
+  static Answer enter_int(int value);                  // a number question
+  static Answer pick_file(const QString& path);        // a file dialog
+  static Answer pick_colour(const QColor& colour);     // the colour chooser
+  static Answer press(int standard_button);            // a message box button
+
+ private:
+  void poll();
+  std::vector<Answer> answers_;
+  std::vector<SeenDialog> seen_;
+  std::size_t next_ = 0;
+  QList<QPointer<QWidget>> handled_;
+  QTimer timer_;
+};
+
+// The menu bar of a window as texts: one "Title: entry | entry | --- | ..."
+// line per menu, "---" for a separator.
+QStringList menu_tree(QWidget& window);
+
+// The texts of a file written by the test double of the synchronisation
+// client: one block per launch, each line one argument.
+QList<QStringList> recorded_launches(const QString& file);
+
+// The test double's executable, built with the tests.
+QString kestrune_double_path();
+// Installs the double as the client beside a program whose folder is `base_dir`.
+void install_kestrune_double(const QString& base_dir);
+
+}  // namespace shell_test
