@@ -1,0 +1,64 @@
+#include "dtc_client/handler_pool.h"
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
+namespace dtc_client {
+
+void set_current_thread_name(const std::string& name) {
+#if defined(__linux__)
+    // Linux keeps at most 15 characters.
+    pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+#else
+    (void)name;
+#endif
+}
+
+HandlerPool::HandlerPool(unsigned threads, std::string name)
+    : thread_count_(threads == 0 ? 1 : threads), name_(std::move(name)) {}
+
+HandlerPool::~HandlerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    ready_.notify_all();
+    for (auto& worker : workers_) worker.join();
+}
+
+void HandlerPool::submit(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        // Started on demand, so a program that never receives a message to
+        // hand off never starts them; a failure to start one leaves the task
+        // queued for the workers that did start, and reaches the caller only
+        // when none could.
+        while (workers_.size() < thread_count_) {
+            try {
+                workers_.emplace_back([this] { work(); });
+            } catch (...) {
+                if (workers_.empty()) throw;
+                break;
+            }
+        }
+        tasks_.push_back(std::move(task));
+    }
+    ready_.notify_one();
+}
+
+void HandlerPool::work() {
+    set_current_thread_name(name_);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ready_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;
+        auto task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+}  // namespace dtc_client

@@ -1,0 +1,222 @@
+#include "dtc_client/ws_connection.h"
+
+#include "dtc_client/dtc_client.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/websocket/error.hpp>
+#include <boost/system/system_error.hpp>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace dtc_client {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+namespace {
+
+// Connecting and the handshake each get this long; a server that accepts
+// nothing then counts as a failed attempt.
+constexpr std::chrono::seconds CONNECT_TIMEOUT{10};
+// How long a close handshake may take before the socket is simply closed.
+constexpr std::chrono::seconds CLOSE_TIMEOUT{1};
+
+}  // namespace
+
+WsConnection::WsConnection(asio::io_context& ioc, std::string host, std::string port, WsCallbacks callbacks)
+    : ioc_(ioc),
+      resolver_(ioc),
+      ws_(ioc),
+      close_timer_(ioc),
+      host_(std::move(host)),
+      port_(std::move(port)),
+      callbacks_(std::move(callbacks)) {}
+
+void WsConnection::run() {
+    resolver_.async_resolve(host_, port_,
+                            [self = shared_from_this()](beast::error_code ec,
+                                                        asio::ip::tcp::resolver::results_type results) {
+                                self->on_resolve(ec, std::move(results));
+                            });
+}
+
+void WsConnection::on_resolve(beast::error_code ec, asio::ip::tcp::resolver::results_type results) {
+    if (ec) return fail(ec, "resolve");
+    if (close_requested_) return fail(asio::error::operation_aborted, "resolve");
+    beast::get_lowest_layer(ws_).expires_after(CONNECT_TIMEOUT);
+    beast::get_lowest_layer(ws_).async_connect(
+        results, [self = shared_from_this()](beast::error_code ec, const asio::ip::tcp::endpoint&) {
+            self->on_connect(ec);
+        });
+}
+
+void WsConnection::on_connect(beast::error_code ec) {
+    if (ec) return fail(ec, "connect");
+    beast::get_lowest_layer(ws_).expires_never();
+    // The DTC server expects no pings from its client, and every message in
+    // one frame of its own: Beast would otherwise cut long ones up.
+    ws_.set_option(websocket::stream_base::timeout{CONNECT_TIMEOUT, websocket::stream_base::none(), false});
+    ws_.auto_fragment(false);
+    ws_.text(true);
+    ws_.async_handshake(host_ + ":" + port_, "/",
+                        [self = shared_from_this()](beast::error_code ec) { self->on_handshake(ec); });
+}
+
+void WsConnection::on_handshake(beast::error_code ec) {
+    if (ec) return fail(ec, "handshake");
+    // Closed while the handshake was finishing: the attempt ends here.
+    if (close_requested_) return fail(asio::error::operation_aborted, "handshake");
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::opening;
+    }
+    try {
+        if (callbacks_.on_open) callbacks_.on_open();
+    } catch (const std::exception& error) {
+        report(error);
+    } catch (...) {
+        report(std::runtime_error("unknown error in on_open"));
+    }
+    bool kick = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::opening) state_ = State::open;
+        if (state_ == State::open && !writing_ && !queue_.empty()) kick = writing_ = true;
+    }
+    if (kick) do_write();
+    do_read();
+}
+
+void WsConnection::do_read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+        self->on_read(ec, bytes);
+    });
+}
+
+void WsConnection::on_read(beast::error_code ec, std::size_t) {
+    if (ec) return fail(ec, "read");
+    std::string text = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    try {
+        if (callbacks_.on_message) callbacks_.on_message(text);
+    } catch (const std::exception& error) {
+        report(error);
+    } catch (...) {
+        report(std::runtime_error("unknown error in on_message"));
+    }
+    if (!finished_) do_read();
+}
+
+void WsConnection::send(std::string frame) {
+    bool kick = false;
+    {
+        std::lock_guard lock(mutex_);
+        const bool admitted = state_ == State::open ||
+                              (state_ == State::opening && ioc_.get_executor().running_in_this_thread());
+        if (!admitted) throw ConnectionClosedError();
+        queue_.push_back(std::move(frame));
+        if (state_ == State::open && !writing_) kick = writing_ = true;
+    }
+    if (kick) asio::post(ioc_, [self = shared_from_this()] { self->do_write(); });
+}
+
+void WsConnection::do_write() {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::open || queue_.empty()) {
+            writing_ = false;
+            return;
+        }
+        in_flight_ = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    ws_.async_write(asio::buffer(in_flight_), [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+        self->on_write(ec, bytes);
+    });
+}
+
+void WsConnection::on_write(beast::error_code ec, std::size_t) {
+    if (ec) {
+        {
+            std::lock_guard lock(mutex_);
+            writing_ = false;
+        }
+        return fail(ec, "write");
+    }
+    do_write();
+}
+
+void WsConnection::close() {
+    asio::post(ioc_, [self = shared_from_this()] { self->do_close(); });
+}
+
+void WsConnection::do_close() {
+    if (finished_ || closing_) return;
+    close_requested_ = true;
+    State state;
+    {
+        std::lock_guard lock(mutex_);
+        state = state_;
+        // From now on nothing more is accepted for this connection.
+        if (state_ != State::connecting) state_ = State::closed;
+    }
+    if (state == State::connecting) {
+        // Resolving, connecting or in the handshake: abort, the pending step fails.
+        resolver_.cancel();
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+        return;
+    }
+    closing_ = true;
+    ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
+        // The pending read now ends with the stream closed and reports it.
+    });
+    close_timer_.expires_after(CLOSE_TIMEOUT);
+    close_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (ec || self->finished_) return;
+        beast::error_code ignored;
+        beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
+}
+
+void WsConnection::fail(beast::error_code ec, const char* step) {
+    if (finished_) return;
+    report(boost::system::system_error(ec, step));
+    // Any other pending step must end too, so that nothing refers to the socket.
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    finish();
+}
+
+void WsConnection::report(const std::exception& error) {
+    try {
+        if (callbacks_.on_error) callbacks_.on_error(error);
+    } catch (...) {
+        // The error line could not be written; nothing more can be done here.
+    }
+}
+
+void WsConnection::finish() {
+    finished_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::closed;
+        queue_.clear();
+    }
+    close_timer_.cancel();
+    try {
+        if (callbacks_.on_close) callbacks_.on_close();
+    } catch (const std::exception& error) {
+        report(error);
+    } catch (...) {
+    }
+    if (callbacks_.on_end) callbacks_.on_end();
+}
+
+}  // namespace dtc_client

@@ -1,0 +1,350 @@
+#include "dtc_server/server_session.h"
+
+#include <chrono>
+#include <utility>
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+
+#include "dtc_server/answer_builder.h"
+#include "dtc_server/message_layouts.h"
+
+namespace dtc_test {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using std::chrono::milliseconds;
+
+namespace {
+
+// While the heartbeat interval is 0 the connection still looks at the script now and then, so that a
+// script set later can switch heartbeats on.
+constexpr int idle_heartbeat_poll_ms = 200;
+
+std::int64_t unix_seconds_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool is_successful_logon(const Json& message) {
+    return message.is_object() && message.value("Type", Json()) == 2 && message.value("Result", Json()) == 1;
+}
+
+}  // namespace
+
+ServerSession::ServerSession(tcp::socket&& socket, std::shared_ptr<ServerState> state)
+    : ws_(std::move(socket)),
+      state_(std::move(state)),
+      heartbeat_timer_(ws_.get_executor()),
+      disconnect_timer_(ws_.get_executor()) {}
+
+ServerSession::~ServerSession() {
+    if (registered_) state_->session_closed(connection_, "server stopped");
+}
+
+void ServerSession::run() {
+    net::dispatch(ws_.get_executor(), beast::bind_front_handler(&ServerSession::on_run, shared_from_this()));
+}
+
+void ServerSession::disconnect(DisconnectMode mode) {
+    net::post(ws_.get_executor(), [self = shared_from_this(), mode] {
+        self->enqueue({mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}});
+    });
+}
+
+void ServerSession::push(std::string text) {
+    net::post(ws_.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
+        self->enqueue({Outgoing::Kind::text, std::move(text)});
+    });
+}
+
+void ServerSession::on_run() {
+    // The websocket stream keeps its own time limits; the TCP layer's must be off.
+    beast::get_lowest_layer(ws_).expires_never();
+    // Answers are small and come in bursts; waiting to coalesce them only slows every exchange down.
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
+    // No idle limit and no pings: a DTC client only answers heartbeats, and a quiet connection is normal.
+    ws_.set_option(websocket::stream_base::timeout{std::chrono::seconds(30), websocket::stream_base::none(), false});
+    ws_.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& res) { res.set(beast::http::field::server, "dtc_test_server"); }));
+    // One message, one frame: the peer reads each text frame as one message.
+    ws_.auto_fragment(false);
+    ws_.async_accept(beast::bind_front_handler(&ServerSession::on_accept, shared_from_this()));
+}
+
+void ServerSession::on_accept(beast::error_code ec) {
+    if (ec) {
+        // A start-up probe connects and closes without a handshake; that is not a failure of the server.
+        closed_ = true;
+        state_->note_probe(ec.message());
+        return;
+    }
+    const auto reg = state_->register_session(weak_from_this());
+    registered_ = true;
+    connection_ = reg.connection;
+    since_script_ = reg.since_script;
+
+    const auto scenario = state_->scenario();
+    if (scenario->disconnect.after_ms > 0 && disconnect_applies(*scenario)) {
+        disconnect_timer_.expires_after(milliseconds(scenario->disconnect.after_ms));
+        disconnect_timer_.async_wait(beast::bind_front_handler(&ServerSession::on_disconnect_timer,
+                                                               shared_from_this(), scenario->disconnect.mode));
+    }
+    do_heartbeat();
+    do_read();
+}
+
+void ServerSession::do_read() {
+    ws_.async_read(buffer_, beast::bind_front_handler(&ServerSession::on_read, shared_from_this()));
+}
+
+void ServerSession::on_read(beast::error_code ec, std::size_t) {
+    if (ec) {
+        shut_down(closing_ ? "closed by the server"
+                  : ec == websocket::error::closed ? "closed by the client"
+                                                   : ec.message());
+        return;
+    }
+    std::string payload = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    const ReceivedFrame frame = state_->record(connection_, ws_.got_text(), std::move(payload));
+    ++frames_read_;
+    handle(frame);
+
+    const auto scenario = state_->scenario();
+    const auto& script = scenario->disconnect;
+    if (script.after_frames > 0 && frames_read_ == static_cast<std::size_t>(script.after_frames) &&
+        disconnect_applies(*scenario))
+        enqueue({script.mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}});
+    do_read();
+}
+
+void ServerSession::handle(const ReceivedFrame& frame) {
+    const int type = frame.type();
+    if (type < 0) return;
+    const auto scenario = state_->scenario();
+    const ReplyPolicy& policy = scenario->policy(type);
+    if (policy.withhold) return;
+
+    switch (type) {
+        case 1: handle_logon(*scenario); return;
+        case 3:
+            if (scenario->answer_client_heartbeats)
+                send_batch({{Outgoing::Kind::text, write_message(server_heartbeat(unix_seconds_now()), policy.form)}},
+                           policy.delay_ms);
+            return;
+        case 101:
+        case 102: handle_subscription(*scenario, frame.message); return;
+        default: break;
+    }
+
+    const std::vector<Json> answer = build_answer(*scenario, frame.message);
+    std::vector<Outgoing> batch;
+    for (int copy = 0; copy <= policy.duplicates; ++copy)
+        for (const auto& message : answer) batch.push_back({Outgoing::Kind::text, write_message(message, policy.form)});
+    send_batch(std::move(batch), policy.delay_ms);
+}
+
+void ServerSession::handle_logon(const Scenario& scenario) {
+    const ReplyPolicy& policy = scenario.policy(1);
+    const std::vector<Json> answer =
+        policy.messages ? build_answer(scenario, Json{{"Type", 1}}) : std::vector<Json>{logon_response(scenario)};
+    bool success = false;
+    for (const auto& message : answer) success = success || is_successful_logon(message);
+
+    std::vector<Outgoing> batch;
+    for (int copy = 0; copy <= policy.duplicates; ++copy)
+        for (const auto& message : answer) batch.push_back({Outgoing::Kind::text, write_message(message, policy.form)});
+    if (success) {
+        batch.push_back({Outgoing::Kind::logged_on, {}});
+        for (const auto& item : scenario.after_logon)
+            batch.push_back({Outgoing::Kind::text, item.is_string() ? item.get<std::string>() : item.dump()});
+    } else if (scenario.logon.close_on_failure) {
+        batch.push_back({Outgoing::Kind::close, {}});
+    }
+    send_batch(std::move(batch), policy.delay_ms);
+}
+
+void ServerSession::handle_subscription(const Scenario& scenario, const Json& request) {
+    const int type = request.at("Type").get<int>();
+    const ReplyPolicy& policy = scenario.policy(type);
+    const Json action = request.value("RequestAction", Json(1));
+    const Json symbol_id = request.value("SymbolID", Json());
+    const std::string key = std::to_string(type) + ":" + symbol_id.dump();
+
+    if (policy.messages) {
+        std::vector<Outgoing> batch;
+        for (const auto& message : build_answer(scenario, request))
+            batch.push_back({Outgoing::Kind::text, write_message(message, policy.form)});
+        send_batch(std::move(batch), policy.delay_ms);
+    }
+    if (action == 2) {
+        stop_stream(key);
+        return;
+    }
+    const auto& templates = type == 101 ? scenario.market_data : scenario.market_depth;
+    if (action == 3) {
+        std::vector<Outgoing> batch;
+        for (const auto& update : templates)
+            batch.push_back({Outgoing::Kind::text, write_message(stream_update(update, symbol_id), policy.form)});
+        send_batch(std::move(batch), policy.delay_ms);
+        return;
+    }
+    if (streams_.count(key)) return;
+    Stream stream;
+    stream.request_type = type;
+    stream.symbol_id = symbol_id;
+    stream.timer = std::make_shared<net::steady_timer>(ws_.get_executor());
+    streams_.emplace(key, std::move(stream));
+    do_stream(key);
+}
+
+void ServerSession::stop_stream(const std::string& key) {
+    auto it = streams_.find(key);
+    if (it == streams_.end()) return;
+    it->second.timer->cancel();
+    streams_.erase(it);
+}
+
+void ServerSession::do_stream(const std::string& key) {
+    auto it = streams_.find(key);
+    if (it == streams_.end()) return;
+    const int interval = std::max(1, state_->scenario()->stream_interval_ms);
+    it->second.timer->expires_after(milliseconds(interval));
+    it->second.timer->async_wait(beast::bind_front_handler(&ServerSession::on_stream_tick, shared_from_this(), key));
+}
+
+void ServerSession::on_stream_tick(const std::string& key, beast::error_code ec) {
+    if (ec || closed_) return;
+    auto it = streams_.find(key);
+    if (it == streams_.end()) return;
+    Stream& stream = it->second;
+    const auto scenario = state_->scenario();
+    const auto& templates = stream.request_type == 101 ? scenario->market_data : scenario->market_depth;
+    if (!templates.empty()) {
+        const Json update = stream_update(templates[stream.next % templates.size()], stream.symbol_id);
+        ++stream.next;
+        ++stream.sent;
+        enqueue({Outgoing::Kind::text, write_message(update, scenario->policy(stream.request_type).form)});
+        if (scenario->stream_count > 0 && stream.sent >= scenario->stream_count) {
+            streams_.erase(it);
+            return;
+        }
+    }
+    do_stream(key);
+}
+
+void ServerSession::do_heartbeat() {
+    const int interval = state_->scenario()->heartbeat_interval_ms;
+    heartbeat_timer_.expires_after(milliseconds(interval > 0 ? interval : idle_heartbeat_poll_ms));
+    heartbeat_timer_.async_wait(beast::bind_front_handler(&ServerSession::on_heartbeat_tick, shared_from_this()));
+}
+
+void ServerSession::on_heartbeat_tick(beast::error_code ec) {
+    if (ec || closed_) return;
+    const auto scenario = state_->scenario();
+    if (scenario->heartbeat_interval_ms > 0 && logged_on_)
+        enqueue({Outgoing::Kind::text, write_message(server_heartbeat(unix_seconds_now()), scenario->policy(3).form)});
+    do_heartbeat();
+}
+
+void ServerSession::on_disconnect_timer(DisconnectMode mode, beast::error_code ec) {
+    if (ec || closed_) return;
+    enqueue({mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}});
+}
+
+bool ServerSession::disconnect_applies(const Scenario& scenario) const {
+    return scenario.disconnect.connections <= 0 ||
+           since_script_ <= static_cast<std::size_t>(scenario.disconnect.connections);
+}
+
+void ServerSession::send_batch(std::vector<Outgoing> batch, int delay_ms) {
+    if (batch.empty()) return;
+    if (delay_ms <= 0) {
+        for (auto& item : batch) enqueue(std::move(item));
+        return;
+    }
+    auto timer = std::make_shared<net::steady_timer>(ws_.get_executor(), milliseconds(delay_ms));
+    timer->async_wait([self = shared_from_this(), timer, batch = std::move(batch)](beast::error_code ec) mutable {
+        if (ec || self->closed_) return;
+        for (auto& item : batch) self->enqueue(std::move(item));
+    });
+}
+
+void ServerSession::enqueue(Outgoing item) {
+    if (closed_ || closing_) return;
+    queue_.push_back(std::move(item));
+    if (!writing_) do_write();
+}
+
+void ServerSession::do_write() {
+    while (!queue_.empty()) {
+        Outgoing& front = queue_.front();
+        switch (front.kind) {
+            case Outgoing::Kind::logged_on:
+                logged_on_ = true;
+                queue_.pop_front();
+                continue;
+            case Outgoing::Kind::text:
+                writing_ = true;
+                ws_.text(true);
+                ws_.async_write(net::buffer(front.text),
+                                beast::bind_front_handler(&ServerSession::on_write, shared_from_this()));
+                return;
+            case Outgoing::Kind::close:
+                writing_ = true;
+                closing_ = true;
+                queue_.clear();
+                ws_.async_close(websocket::close_code::normal,
+                                beast::bind_front_handler(&ServerSession::on_close, shared_from_this()));
+                return;
+            case Outgoing::Kind::drop: {
+                closing_ = true;
+                queue_.clear();
+                beast::error_code ignored;
+                auto& socket = beast::get_lowest_layer(ws_).socket();
+                socket.shutdown(tcp::socket::shutdown_both, ignored);
+                socket.close(ignored);
+                writing_ = false;
+                return;
+            }
+        }
+    }
+    writing_ = false;
+}
+
+void ServerSession::on_write(beast::error_code ec, std::size_t) {
+    writing_ = false;
+    if (ec) {
+        // The read loop sees the broken connection too and ends the session.
+        closing_ = true;
+        queue_.clear();
+        return;
+    }
+    queue_.pop_front();
+    do_write();
+}
+
+void ServerSession::on_close(beast::error_code) {
+    writing_ = false;
+}
+
+void ServerSession::shut_down(const std::string& reason) {
+    if (closed_) return;
+    closed_ = true;
+    closing_ = true;
+    queue_.clear();
+    heartbeat_timer_.cancel();
+    disconnect_timer_.cancel();
+    for (auto& [key, stream] : streams_) stream.timer->cancel();
+    streams_.clear();
+    if (registered_) {
+        registered_ = false;
+        state_->session_closed(connection_, reason);
+    }
+}
+
+}  // namespace dtc_test

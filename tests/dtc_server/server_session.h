@@ -1,0 +1,84 @@
+// One WebSocket connection of the test DTC server: handshake, read loop, scripted answers and a write queue.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "dtc_server/server_state.h"
+
+namespace dtc_test {
+
+class ServerSession : public std::enable_shared_from_this<ServerSession> {
+public:
+    ServerSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<ServerState> state);
+    ~ServerSession();
+
+    void run();
+    // Both may be called from any thread; they run on the connection's strand.
+    void disconnect(DisconnectMode mode);
+    void push(std::string text);
+
+private:
+    struct Outgoing {
+        // logged_on marks the point of the queue where the logon answer has gone out.
+        enum class Kind { text, close, drop, logged_on } kind = Kind::text;
+        std::string text;
+    };
+    struct Stream {
+        int request_type = 0;  // 101 market data, 102 market depth
+        Json symbol_id;
+        std::shared_ptr<boost::asio::steady_timer> timer;
+        std::size_t next = 0;
+        int sent = 0;
+    };
+
+    void on_run();
+    void on_accept(boost::beast::error_code ec);
+    void do_read();
+    void on_read(boost::beast::error_code ec, std::size_t bytes);
+    void handle(const ReceivedFrame& frame);
+    void handle_logon(const Scenario& scenario);
+    void handle_subscription(const Scenario& scenario, const Json& request);
+    void stop_stream(const std::string& key);
+    void do_stream(const std::string& key);
+    void on_stream_tick(const std::string& key, boost::beast::error_code ec);
+    void do_heartbeat();
+    void on_heartbeat_tick(boost::beast::error_code ec);
+    void on_disconnect_timer(DisconnectMode mode, boost::beast::error_code ec);
+    bool disconnect_applies(const Scenario& scenario) const;
+
+    // Sends a batch now, or after the delay; a batch keeps its order and is never interleaved.
+    void send_batch(std::vector<Outgoing> batch, int delay_ms);
+    void enqueue(Outgoing item);
+    void do_write();
+    void on_write(boost::beast::error_code ec, std::size_t bytes);
+    void on_close(boost::beast::error_code ec);
+    void shut_down(const std::string& reason);
+
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+    boost::beast::flat_buffer buffer_;
+    std::shared_ptr<ServerState> state_;
+    std::deque<Outgoing> queue_;
+    bool writing_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+    bool registered_ = false;
+    bool logged_on_ = false;
+    std::size_t connection_ = 0;
+    std::size_t since_script_ = 0;
+    std::size_t frames_read_ = 0;
+    boost::asio::steady_timer heartbeat_timer_;
+    boost::asio::steady_timer disconnect_timer_;
+    std::map<std::string, Stream> streams_;
+};
+
+}  // namespace dtc_test
