@@ -315,10 +315,13 @@ std::string ArgParser::format_usage() const {
     std::size_t line_length = head.size();
     for (const auto& part : parts) {
         if (line_length + 1 + part.size() > TEXT_WIDTH && line_length > indent.size()) {
-            out += "\n" + indent + part;
+            out += '\n';
+            out += indent;
+            out += part;
             line_length = indent.size() + part.size();
         } else {
-            out += " " + part;
+            out += ' ';
+            out += part;
             line_length += 1 + part.size();
         }
     }
