@@ -306,7 +306,10 @@ std::string ArgParser::format_usage() const {
     for (const auto& option : options_) {
         const ArgOption& declared = option.declared;
         std::string part = declared.short_name.empty() ? declared.long_name : declared.short_name;
-        if (declared.kind != ArgKind::Flag) part += " " + upper(declared.dest);
+        if (declared.kind != ArgKind::Flag) {
+            part += ' ';
+            part += upper(declared.dest);
+        }
         parts.push_back(declared.required ? part : "[" + part + "]");
     }
     const std::string head = "usage: " + program();
