@@ -1,0 +1,196 @@
+// Storing a history answer as it arrives, and merging an account's trades, at 5,000 and 20,000 trades.
+#include "CustomDTCClient/custom_dtc_client.h"
+#include "CustomDTCClient/db_manager.h"
+#include "dtc_server/server.h"
+#include "lib/logging.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* PASSPHRASE = "bench-passphrase-0123456789";
+constexpr const char* ACCOUNT = "ACC1";
+
+// A folder of its own, removed afterwards.
+struct Scratch {
+    Scratch() {
+        static std::atomic<int> counter{0};
+        path = std::filesystem::temp_directory_path() /
+               ("kestrune-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+// One closed trade as the server reports it; `i` makes it distinct.
+nlohmann::json trade(int i) {
+    return {{"Symbol", i % 2 ? "ESZ5" : "NQZ5"},
+            {"EntryDateTime", 1741100000 + 60 * i},
+            {"ExitDateTime", 1741100030 + 60 * i},
+            {"EntryPrice", 5800.25 + 0.25 * (i % 40)},
+            {"ExitPrice", 5802.5},
+            {"TradeType", 1 + i % 2},
+            {"EntryQuantity", 1 + i % 3},
+            {"ExitQuantity", 1 + i % 3},
+            {"MaxOpenQuantity", 1 + i % 3},
+            {"ClosedProfitLoss", 112.5 - i % 7},
+            {"MaximumOpenPositionLoss", -25.0},
+            {"MaximumOpenPositionProfit", 150.0},
+            {"Commission", 4.5}};
+}
+
+// The program writes its log to standard error, which the journal discards;
+// formatting every line still costs, so the benchmark writes them to the null device.
+struct DiscardedLog {
+    DiscardedLog() : sink(std::fopen("/dev/null", "w")) {
+        if (sink) id = lib::root_logger().add_handler(lib::stream_handler(sink, lib::LogFormatter(lib::BASIC_FORMAT)));
+    }
+    ~DiscardedLog() {
+        if (sink) {
+            lib::root_logger().remove_handler(id);
+            std::fclose(sink);
+        }
+    }
+    std::FILE* sink;
+    lib::HandlerId id = 0;
+};
+
+// The client, stamping the arrival of the first historical trade.
+class TimedClient : public custom_dtc_client::CustomDTCClient {
+public:
+    using CustomDTCClient::CustomDTCClient;
+    ~TimedClient() override { join_workers(); }
+
+    void on_message(const std::string& text) override {
+        if (!first_seen_.load(std::memory_order_relaxed) && text.find("10102") != std::string::npos) {
+            first_trade_at_ = Clock::now();
+            first_seen_.store(true, std::memory_order_release);
+        }
+        CustomDTCClient::on_message(text);
+    }
+    bool first_seen() const { return first_seen_.load(std::memory_order_acquire); }
+    Clock::time_point first_trade_at() const { return first_trade_at_; }
+
+private:
+    std::atomic<bool> first_seen_{false};
+    Clock::time_point first_trade_at_{};
+};
+
+// From the first historical-trade frame the client receives to the commit of
+// the last of the answer's trades in trades_temp. The answer wait is long, so
+// the merge does not run meanwhile, as in a real cycle (it follows after 5 s).
+void BM_history_burst_stored(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    dtc_test::Scenario scenario;
+    scenario.accounts = {ACCOUNT};
+    for (int i = 0; i < n; ++i) scenario.trades[ACCOUNT].push_back(trade(i));
+    DiscardedLog log;
+    double worst = 0;
+
+    for (auto _ : state) {
+        Scratch dir;
+        dtc_test::Server server(scenario);
+        server.start();
+        const std::vector<std::string> argv{"Kestrune", "-n", "127.0.0.1", "-p", std::to_string(server.port()),
+                                            "-q", "11098", "-l"};
+        TimedClient client(argv, {dir.path / "trades.db", {0ms, 600s, 600s}}, "", "", 1741065600, 2222);
+        std::thread loop([&] { client.start(); });
+
+        const auto deadline = Clock::now() + 120s;
+        while (client.staged_trades() < static_cast<std::uint64_t>(n) && Clock::now() < deadline)
+            std::this_thread::sleep_for(200us);
+        const auto stored_at = Clock::now();
+        if (!client.first_seen() || client.staged_trades() < static_cast<std::uint64_t>(n)) {
+            client.stop();
+            loop.join();
+            state.SkipWithError("the burst was not stored");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(stored_at - client.first_trade_at()).count();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+        client.stop();
+        loop.join();
+    }
+    state.counters["trades"] = n;
+    state.counters["worst_s"] = worst;
+    state.counters["share_of_5s_window"] = worst / 5.0;
+}
+BENCHMARK(BM_history_burst_stored)->Arg(5000)->Arg(20000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same trades staged one transaction each, as a handler without grouped
+// commits would: the cost the grouping avoids.
+void BM_stage_trades_one_commit_each(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<lib::Json> received;
+    for (int i = 0; i < n; ++i) {
+        lib::Json m = trade(i);
+        m["Type"] = 10102;
+        m["RequestID"] = 2224;
+        m["TradeAccount"] = ACCOUNT;
+        received.push_back(std::move(m));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scratch dir;
+        custom_dtc_client::DBManager db(dir.path / "trades.db", PASSPHRASE);
+        state.ResumeTiming();
+        for (const auto& m : received) db.insert_trade_temp(m);
+    }
+    state.counters["trades"] = n;
+}
+BENCHMARK(BM_stage_trades_one_commit_each)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The merge of one account whose n trades are all in trades and were all
+// received again: every cycle's steady state.
+void merge_account(benchmark::State& state, bool with_hash_indexes) {
+    const int n = static_cast<int>(state.range(0));
+    Scratch dir;
+    custom_dtc_client::DBManager db(dir.path / "trades.db", PASSPHRASE);
+    if (!with_hash_indexes)
+        db.with_connection([](custom_dtc_client::Connection& conn) {
+            conn.exec("DROP INDEX idx_trades_trade_hash; DROP INDEX idx_trades_temp_trade_hash;");
+        });
+    std::vector<lib::Json> received;
+    for (int i = 0; i < n; ++i) {
+        lib::Json m = trade(i);
+        m["Type"] = 10102;
+        m["RequestID"] = 2224;
+        m["TradeAccount"] = ACCOUNT;
+        received.push_back(std::move(m));
+    }
+    db.insert_trades_temp(received);
+    db.sync_trades_with_temp(ACCOUNT);
+
+    for (auto _ : state) db.sync_trades_with_temp(ACCOUNT);
+    state.counters["trades"] = n;
+}
+
+void BM_merge_account(benchmark::State& state) { merge_account(state, true); }
+BENCHMARK(BM_merge_account)->Arg(5000)->Arg(20000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_merge_account_without_hash_indexes(benchmark::State& state) { merge_account(state, false); }
+BENCHMARK(BM_merge_account_without_hash_indexes)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+// The synchronisation client's message numbers and the fixed pauses of its cycle.
+#pragma once
+
+#include "dtc/enums/message_types.h"
+
+#include <chrono>
+
+namespace custom_dtc_client {
+
+inline constexpr int MESSAGE_TYPE_HISTORICAL_TRADES_REQUEST = dtc::MessageTypes::HISTORICAL_TRADES_REQUEST;
+inline constexpr int MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE = dtc::MessageTypes::HISTORICAL_TRADES_RESPONSE;
+inline constexpr int MESSAGE_TYPE_HISTORICAL_TRADES_REJECT = dtc::MessageTypes::HISTORICAL_TRADES_REJECT;
+
+static_assert(MESSAGE_TYPE_HISTORICAL_TRADES_REQUEST == 10100);
+static_assert(MESSAGE_TYPE_HISTORICAL_TRADES_REJECT == 10101);
+static_assert(MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE == 10102);
+
+// After each historical-trades request, so that successive accounts' history
+// answers do not arrive on top of each other.
+inline constexpr std::chrono::milliseconds HISTORY_REQUEST_PAUSE{100};
+// Between the last request of a cycle and the merge: the answers carry no
+// count and no end marker, so this wait is all that lets them arrive.
+inline constexpr std::chrono::milliseconds ANSWER_WAIT{5000};
+// Between the end of one cycle and the start of the next.
+inline constexpr std::chrono::milliseconds CYCLE_PAUSE{30000};
+
+}  // namespace custom_dtc_client

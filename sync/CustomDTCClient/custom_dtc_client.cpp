@@ -1,0 +1,171 @@
+#include "CustomDTCClient/custom_dtc_client.h"
+
+#include "CustomDTCClient/account_balance.h"
+#include "CustomDTCClient/config.h"
+#include "CustomDTCClient/display_form.h"
+#include "CustomDTCClient/dtc_dates.h"
+#include "CustomDTCClient/my_generic_message.h"
+#include "CustomDTCClient/position_update.h"
+#include "CustomDTCClient/program_folder.h"
+#include "CustomDTCClient/trade_accounts.h"
+#include "lib/constants.h"
+#include "lib/logging.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace custom_dtc_client {
+
+namespace {
+
+constexpr std::string_view SIMULATED_PREFIX = "Sim";
+// How often a pause looks at the engine's stop flag, which has no wake-up of its own.
+constexpr std::chrono::milliseconds STOP_POLL{50};
+
+}  // namespace
+
+ClientSettings ClientSettings::shipped() {
+    return ClientSettings{program_folder() / DB_NAME, cycle_pauses_from_environment()};
+}
+
+CustomDTCClient::CustomDTCClient(std::string symbol_, std::string trade_account_, std::int64_t start_unix_ts_,
+                                 std::int64_t request_id_)
+    : CustomDTCClient(lib::process_arguments(), ClientSettings::shipped(), std::move(symbol_),
+                      std::move(trade_account_), start_unix_ts_, request_id_) {}
+
+CustomDTCClient::CustomDTCClient(std::vector<std::string> argv, ClientSettings settings, std::string symbol_,
+                                 std::string trade_account_, std::int64_t start_unix_ts_, std::int64_t request_id_)
+    // The engine reads and checks the command line first, so a refused
+    // command line never creates the database.
+    : dtc_client::DTCClient(std::move(argv), dtc_client::MessageHandler{}, dtc_client::PostLoginRoutine{}),
+      symbol(std::move(symbol_)),
+      trade_account(std::move(trade_account_)),
+      start_unix_ts(start_unix_ts_),
+      request_id(request_id_),
+      db(std::move(settings.db_path)),
+      pauses_(settings.pauses),
+      handler_(db) {}
+
+CustomDTCClient::~CustomDTCClient() {
+    wake_pauses();
+    // Before any member goes: the workers and the thread use db and handler_.
+    join_workers();
+}
+
+void CustomDTCClient::wake_pauses() {
+    {
+        std::lock_guard hold(pause_mutex_);
+        closing_ = true;
+    }
+    pause_wakeup_.notify_all();
+}
+
+bool CustomDTCClient::pause(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    std::unique_lock hold(pause_mutex_);
+    while (!closing_ && !stopping()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return true;
+        pause_wakeup_.wait_until(hold, std::min(deadline, now + STOP_POLL));
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- hooks
+
+void CustomDTCClient::handle_message(dtc_client::MessagePtr message) { on_message_thread(message); }
+
+void CustomDTCClient::post_login() { post_login_thread(); }
+
+void CustomDTCClient::on_message_thread(const dtc_client::MessagePtr& message) {
+    if (message) handler_.on_message_thread(*message);
+}
+
+// ---------------------------------------------------------------- requests
+
+std::vector<std::string> CustomDTCClient::get_trade_accounts() {
+    request_id += 1;
+    const TradeAccountsRequest request(request_id);
+    std::vector<lib::Json> answers;
+    try {
+        answers = request_response(request_id, request).value_or(std::vector<lib::Json>{});
+    } catch (const std::exception& error) {
+        lib::log_error("Erreur lors de la récupération des comptes : %s", error.what());
+        return {};
+    }
+    std::vector<std::string> accounts;
+    for (const auto& answer : answers) {
+        const auto found = answer.is_object() ? answer.find("TradeAccount") : answer.end();
+        if (found == answer.end() || !found->is_string()) continue;
+        const auto& name = found->get_ref<const std::string&>();
+        if (name.empty() || std::find(accounts.begin(), accounts.end(), name) != accounts.end()) continue;
+        accounts.push_back(name);
+    }
+    return accounts;
+}
+
+void CustomDTCClient::send_json_message(const lib::OrderedJson& map) { send(MyGenericMessage(map)); }
+
+// ---------------------------------------------------------------- synchronisation thread
+
+void CustomDTCClient::post_login_thread() {
+    lib::log_info("[CustomDTCClient] post_login_thread started");
+    const std::vector<std::string> accounts = get_trade_accounts();
+    lib::log_info("Liste des comptes de trading récupérés : %s", display_form(accounts));
+
+    std::vector<std::string> real_accounts;
+    for (const auto& account : accounts) {
+        if (std::string_view(account).starts_with(SIMULATED_PREFIX)) {
+            lib::log_info("Compte simulé détecté (ignorer) : %s", account);
+            continue;
+        }
+        real_accounts.push_back(account);
+        db.insert_account(lib::Json{{"trade_account", account}});
+        lib::log_info("Compte inséré dans DB : %s", account);
+    }
+
+    while (!stopping())
+        if (!run_cycle(real_accounts)) return;
+}
+
+bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
+    lib::log_info("[CustomDTCClient] Début d'un nouveau cycle de synchronisation globale");
+    db.clear_trades_temp();
+
+    for (const auto& account : real_accounts) {
+        request_id += 1;
+        lib::OrderedJson history = lib::OrderedJson::object();
+        history["Type"] = MESSAGE_TYPE_HISTORICAL_TRADES_REQUEST;
+        history["RequestID"] = request_id;
+        history["Symbol"] = symbol;
+        history["TradeAccount"] = account;
+        history["StartDateTime"] = unix_timestamp_to_dtc_days(static_cast<double>(start_unix_ts));
+        send_json_message(history);
+        lib::log_info("[CustomDTCClient] HISTORICAL_TRADES_REQUEST envoyé pour compte " + account + " : " +
+                      display_form(history));
+        if (!pause(pauses_.history_request)) return false;
+
+        // The records' own texts, read back in order, are what goes out.
+        request_id += 1;
+        send_json_message(lib::OrderedJson::parse(AccountBalanceRequest(request_id, account).to_JSON()));
+        lib::log_info("[CustomDTCClient] ACCOUNT_BALANCE_REQUEST envoyé pour compte " + account);
+
+        request_id += 1;
+        send_json_message(lib::OrderedJson::parse(CurrentPositionsRequest(request_id, symbol, account).to_JSON()));
+        lib::log_info("[CustomDTCClient] CURRENT_POSITIONS_REQUEST envoyé pour compte " + account);
+    }
+
+    lib::log_info("[CustomDTCClient] Attente de réception des réponses avant sync");
+    if (!pause(pauses_.answer_wait)) return false;
+
+    for (const auto& account : real_accounts) {
+        db.sync_trades_with_temp(account);
+        db.update_statistics(account, 0.0, 0, 0.0);
+    }
+
+    lib::log_info("[CustomDTCClient] Sync globale terminée");
+    return pause(pauses_.between_cycles);
+}
+
+}  // namespace custom_dtc_client

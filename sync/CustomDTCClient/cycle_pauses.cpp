@@ -1,0 +1,52 @@
+#include "CustomDTCClient/cycle_pauses.h"
+
+#include "lib/logging.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace custom_dtc_client {
+
+namespace {
+
+constexpr long long MAX_PAUSE_MS = 3'600'000;
+
+std::optional<long long> whole_milliseconds(std::string_view text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || last != end || text.empty() || value < 0 || value > MAX_PAUSE_MS)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<CyclePauses> parse_cycle_pauses(std::string_view text) {
+    std::array<long long, 3> values{};
+    std::size_t count = 0;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const auto value = whole_milliseconds(text.substr(0, comma));
+        if (!value || count == values.size()) return std::nullopt;
+        values[count++] = *value;
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    if (count != values.size()) return std::nullopt;
+    return CyclePauses{std::chrono::milliseconds(values[0]), std::chrono::milliseconds(values[1]),
+                       std::chrono::milliseconds(values[2])};
+}
+
+CyclePauses cycle_pauses_from_environment() {
+    const char* text = std::getenv(std::string(TEST_CYCLE_PAUSES_ENV).c_str());
+    if (text == nullptr) return CyclePauses{};
+    if (auto pauses = parse_cycle_pauses(text)) return *pauses;
+    lib::log_warning("%s ignored: expected three pauses in milliseconds, \"history,answers,cycle\"",
+                     TEST_CYCLE_PAUSES_ENV);
+    return CyclePauses{};
+}
+
+}  // namespace custom_dtc_client

@@ -1,0 +1,32 @@
+// The pauses of the synchronisation cycle, and the test-only setting that may shorten them.
+#pragma once
+
+#include "CustomDTCClient/config.h"
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+namespace custom_dtc_client {
+
+struct CyclePauses {
+    std::chrono::milliseconds history_request = HISTORY_REQUEST_PAUSE;
+    std::chrono::milliseconds answer_wait = ANSWER_WAIT;
+    std::chrono::milliseconds between_cycles = CYCLE_PAUSE;
+
+    bool operator==(const CyclePauses&) const = default;
+};
+
+// Read only when set, for the end-to-end tests, which cannot wait 35 s per
+// cycle: three whole numbers of milliseconds, "history,answers,cycle"
+// (for example "20,1000,300"). Unset, the shipped pauses apply.
+inline constexpr std::string_view TEST_CYCLE_PAUSES_ENV = "KESTRUNE_TEST_CYCLE_PAUSES_MS";
+
+// "a,b,c" as three pauses of 0 to 3,600,000 ms; nothing for any other text.
+std::optional<CyclePauses> parse_cycle_pauses(std::string_view text);
+
+// The shipped pauses, unless the test-only setting is set; a malformed value
+// is logged at WARNING and ignored.
+CyclePauses cycle_pauses_from_environment();
+
+}  // namespace custom_dtc_client

@@ -1,0 +1,81 @@
+#include "CustomDTCClient/message_handler.h"
+
+#include "CustomDTCClient/account_balance.h"
+#include "CustomDTCClient/config.h"
+#include "CustomDTCClient/display_form.h"
+#include "CustomDTCClient/position_update.h"
+#include "dtc/enums/message_types.h"
+#include "lib/logging.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace custom_dtc_client {
+
+namespace {
+
+// The type numbers of the client's own update records.
+const int BALANCE_UPDATE_TYPE = AccountBalanceUpdate(0, std::string()).Type;
+const int POSITION_UPDATE_TYPE = PositionUpdate(0, lib::Json::object()).Type;
+
+bool is_type(const lib::Json& type, int number) { return type.is_number() && type == number; }
+
+}  // namespace
+
+SyncMessageHandler::SyncMessageHandler(DBManager& db) : db_(db) {}
+
+void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) {
+    lib::Json map = message.keyed_map();
+    const auto found = map.find("Type");
+    const lib::Json type = found == map.end() ? lib::Json() : *found;
+    const bool info = lib::log_enabled(lib::LogLevel::INFO);
+
+    if (is_type(type, MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE)) {
+        if (info) lib::log_info("[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE : %s", display_form(map));
+        stage_trade(std::move(map));
+    } else if (is_type(type, MESSAGE_TYPE_HISTORICAL_TRADES_REJECT)) {
+        lib::log_error("[CustomDTCClient] Reçu HISTORICAL_TRADES_REJECT : %s", display_form(map));
+    } else if (is_type(type, dtc::MessageTypes::TRADE_ACCOUNT_RESPONSE)) {
+        if (info) lib::log_info("[CustomDTCClient] Reçu TRADE_ACCOUNT_RESPONSE : %s", display_form(map));
+    } else if (is_type(type, BALANCE_UPDATE_TYPE)) {
+        if (info) lib::log_info("[CustomDTCClient] Reçu ACCOUNT_BALANCE_UPDATE : %s", message.to_JSON());
+        db_.insert_account_balance(balance_map(map));
+    } else if (is_type(type, POSITION_UPDATE_TYPE)) {
+        if (info) lib::log_info("[CustomDTCClient] Reçu POSITION_UPDATE : %s", message.to_JSON());
+        db_.insert_position_update(position_map(map));
+    } else if (lib::log_enabled(lib::LogLevel::DEBUG)) {
+        lib::log_debug("[CustomDTCClient] Message non géré : Type=" + display_form(type) + ", " + message.to_JSON());
+    }
+}
+
+void SyncMessageHandler::stage_trade(lib::Json trade) {
+    std::unique_lock hold(queue_mutex_);
+    pending_.push_back(std::move(trade));
+    // The worker writing already will take this trade with its next group.
+    if (writing_) return;
+    writing_ = true;
+
+    std::exception_ptr first_error;
+    while (!pending_.empty()) {
+        std::vector<lib::Json> group;
+        group.swap(pending_);
+        hold.unlock();
+        try {
+            const std::vector<std::string> refused = db_.insert_trades_temp(group);
+            staged_ += group.size() - refused.size();
+            if (!refused.empty() && !first_error)
+                first_error = std::make_exception_ptr(std::invalid_argument(refused.front()));
+        } catch (...) {
+            // This group is lost, as one message would be; the queue goes on.
+            if (!first_error) first_error = std::current_exception();
+        }
+        hold.lock();
+    }
+    writing_ = false;
+    hold.unlock();
+    if (first_error) std::rethrow_exception(first_error);
+}
+
+}  // namespace custom_dtc_client

@@ -1,0 +1,63 @@
+// Kestrune, the synchronisation client: checks that the DTC server runs, then keeps the trades database filled.
+#include "CustomDTCClient/custom_dtc_client.h"
+#include "CustomDTCClient/server_probe.h"
+#include "CustomDTCClient/warning_box.h"
+#include "lib/constants.h"
+#include "lib/error.h"
+#include "lib/logging.h"
+#include "lib/util.h"
+
+#include <QApplication>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace {
+
+// Always probed, whatever -n and -p say: the journal starts Kestrune beside a
+// local Sierra Chart.
+constexpr const char* PROBE_HOST = "127.0.0.1";
+constexpr int PROBE_PORT = 11099;
+
+constexpr const char* CLIENT_SYMBOL = "";
+constexpr const char* CLIENT_TRADE_ACCOUNT = "";
+// 2025-03-04 05:20:00 UTC: the start of the trade history every cycle asks for.
+constexpr std::int64_t CLIENT_START_UNIX_TS = 1741065600;
+constexpr std::int64_t CLIENT_REQUEST_ID = 2222;
+
+int run() {
+    if (!custom_dtc_client::check_server_connection(PROBE_HOST, PROBE_PORT)) {
+        custom_dtc_client::show_server_warning();
+        return 1;
+    }
+    try {
+        custom_dtc_client::CustomDTCClient client(CLIENT_SYMBOL, CLIENT_TRADE_ACCOUNT, CLIENT_START_UNIX_TS,
+                                                  CLIENT_REQUEST_ID);
+        client.start();
+    } catch (const std::exception& error) {
+        lib::log_error(std::string("Erreur: ") + error.what());
+        return 1;
+    }
+    // start returns only after an interrupt or termination signal.
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Kept before the application object takes out the options it knows:
+    // the client reads the whole command line.
+    lib::init_constants(argc, argv);
+    // The application object exists only so that the warning box can be shown;
+    // its event loop never runs while the client works.
+    QApplication app(argc, argv);
+    lib::root_logger().set_level(lib::LogLevel::INFO);
+    lib::basic_config();
+    try {
+        return run();
+    } catch (const lib::ProcessExit& exit) {
+        // The argument parser has logged all there is to say.
+        return exit.status;
+    }
+}

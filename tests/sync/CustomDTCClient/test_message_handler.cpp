@@ -1,0 +1,164 @@
+// The message handler: what each received message type logs and stores.
+#include "CustomDTCClient/message_handler.h"
+
+#include "CustomDTCClient/trade_hash.h"
+#include "dtc/util/message_util.h"
+#include "lib/logging.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <thread>
+
+namespace custom_dtc_client {
+namespace {
+
+using testing::ScratchDir;
+using testing::TEST_PASSPHRASE;
+using testing::rows_of;
+
+dtc::RecordPtr received(const std::string& text) {
+    auto record = dtc::MessageUtil::parse_incoming_message(text);
+    if (!record) throw std::runtime_error("no record class for " + text);
+    return record;
+}
+
+std::string trade_text(int i, const char* account = "ACC1") {
+    return R"({"Type":10102,"RequestID":2224,"Symbol":"ESZ5","TradeAccount":")" + std::string(account) +
+           R"(","EntryDateTime":)" + std::to_string(1741100000 + 60 * i) +
+           R"(,"ExitDateTime":1741200000,"EntryPrice":5800.25,"ExitPrice":5802.5,"TradeType":1,)"
+           R"("EntryQuantity":1,"ClosedProfitLoss":112.5,"Commission":4.5})";
+}
+
+constexpr const char* NOTHING_STORED =
+    "SELECT (SELECT count(*) FROM trades_temp) + (SELECT count(*) FROM account_balance) +"
+    " (SELECT count(*) FROM positions) + (SELECT count(*) FROM accounts) AS n";
+
+struct HandlerCase {
+    const char* name;
+    std::string message;
+    std::vector<std::string> log;  // every line, at DEBUG
+    const char* query;
+    std::vector<std::string> rows;
+};
+
+const std::array<HandlerCase, 8> HANDLER_CASES{{
+    {"historical_trade_is_staged",
+     R"({"Type":10102,"RequestID":2224,"Symbol":"ESZ5","TradeAccount":"ACC1","EntryDateTime":1741100000,"TradeType":1,"EntryPrice":5800.25})",
+     {"INFO:root:[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE : {'EntryDateTime': 1741100000, 'EntryPrice': "
+      "5800.25, 'RequestID': 2224, 'Symbol': 'ESZ5', 'TradeAccount': 'ACC1', 'TradeType': 1, 'Type': 10102}"},
+     "SELECT trade_account, open_datetime, close_datetime, symbol, entry_price, exit_price, profit_loss, quantity,"
+     " fees, trade_type FROM trades_temp",
+     {R"({"trade_account":"ACC1","open_datetime":"2025-03-04 14:53:20","close_datetime":null,"symbol":"ESZ5",)"
+      R"("entry_price":5800.25,"exit_price":0.0,"profit_loss":0.0,"quantity":null,"fees":0.0,"trade_type":"BUY"})"}},
+    {"history_reject_is_logged_at_error_only", R"({"Type":10101,"RequestID":5,"RejectText":"No such account"})",
+     {"ERROR:root:[CustomDTCClient] Reçu HISTORICAL_TRADES_REJECT : {'RejectText': 'No such account', "
+      "'RequestID': 5, 'Type': 10101}"},
+     NOTHING_STORED,
+     {R"({"n":0})"}},
+    {"late_trade_account_is_logged_only", R"({"Type":401,"TradeAccount":"ACC9","RequestID":3})",
+     {"INFO:root:[CustomDTCClient] Reçu TRADE_ACCOUNT_RESPONSE : {'RequestID': 3, 'TradeAccount': 'ACC9', "
+      "'Type': 401}"},
+     NOTHING_STORED,
+     {R"({"n":0})"}},
+    {"balance_without_currency_stores_null_and_drops_info_text",
+     R"({"Type":600,"RequestID":9,"TradeAccount":"ACC1","CashBalance":100.5,"InfoText":"hello","DailyProfitLoss":3.0})",
+     {R"(INFO:root:[CustomDTCClient] Reçu ACCOUNT_BALANCE_UPDATE : {"CashBalance": 100.5, "DailyProfitLoss": 3.0, )"
+      R"("InfoText": "hello", "RequestID": 9, "TradeAccount": "ACC1", "Type": 600})"},
+     "SELECT trade_account, request_id, cash_balance, balance_available, account_currency, securities_value,"
+     " margin_requirement, total_number_messages, message_number, no_account_balances, unsolicited"
+     " FROM account_balance",
+     {R"({"trade_account":"ACC1","request_id":9,"cash_balance":100.5,"balance_available":null,)"
+      R"("account_currency":null,"securities_value":null,"margin_requirement":null,"total_number_messages":null,)"
+      R"("message_number":null,"no_account_balances":null,"unsolicited":null})"}},
+    {"position_leaves_the_four_missing_fields_null",
+     R"({"Type":306,"RequestID":4,"TotalNumberMessages":1,"MessageNumber":1,"Symbol":"ESZ5","Quantity":2,"TradeAccount":"ACC1"})",
+     {R"(INFO:root:[CustomDTCClient] Reçu POSITION_UPDATE : {"MessageNumber": 1, "Quantity": 2, "RequestID": 4, )"
+      R"("Symbol": "ESZ5", "TotalNumberMessages": 1, "TradeAccount": "ACC1", "Type": 306})"},
+     "SELECT request_id, symbol, trade_account, quantity, open_profit_loss, high_price, low_price, quantity_limit"
+     " FROM positions",
+     {R"({"request_id":4,"symbol":"ESZ5","trade_account":"ACC1","quantity":2.0,"open_profit_loss":null,)"
+      R"("high_price":null,"low_price":null,"quantity_limit":null})"}},
+    {"positions_reject_is_debug_only", R"({"Type":307,"RequestID":4,"RejectText":"x"})",
+     {R"(DEBUG:root:[CustomDTCClient] Message non géré : Type=307, {"RejectText": "x", "RequestID": 4, "Type": 307})"},
+     NOTHING_STORED,
+     {R"({"n":0})"}},
+    {"balance_reject_is_debug_only", R"({"Type":602,"RequestID":6,"RejectText":"y"})",
+     {R"(DEBUG:root:[CustomDTCClient] Message non géré : Type=602, {"RejectText": "y", "RequestID": 6, "Type": 602})"},
+     NOTHING_STORED,
+     {R"({"n":0})"}},
+    {"order_update_is_debug_only", R"({"Type":301,"Symbol":"ESZ5"})",
+     {R"(DEBUG:root:[CustomDTCClient] Message non géré : Type=301, {"Symbol": "ESZ5", "Type": 301})"},
+     NOTHING_STORED,
+     {R"({"n":0})"}},
+}};
+
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
+
+class HandledMessage : public ::testing::TestWithParam<HandlerCase> {
+protected:
+    ScratchDir dir_;
+    DBManager db_{dir_ / "trades.db", TEST_PASSPHRASE};
+    SyncMessageHandler handler_{db_};
+};
+
+TEST_P(HandledMessage, is_logged_and_stored_as_its_type_says) {
+    const HandlerCase& c = GetParam();
+    const auto message = received(c.message);
+    lib::ScopedLogCapture log(lib::LogLevel::DEBUG);
+    handler_.on_message_thread(*message);
+    EXPECT_EQ(log.lines(), c.log);
+    EXPECT_EQ(rows_of(db_, c.query), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, HandledMessage, ::testing::ValuesIn(HANDLER_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Handler : public ::testing::Test {
+protected:
+    ScratchDir dir_;
+    DBManager db_{dir_ / "trades.db", TEST_PASSPHRASE};
+    SyncMessageHandler handler_{db_};
+};
+
+TEST_F(Handler, a_history_answer_of_n_trades_gives_n_rows_whatever_the_threads) {
+    constexpr int threads = 8;
+    constexpr int per_thread = 60;
+    std::vector<dtc::RecordPtr> messages;
+    std::set<std::string> hashes;
+    for (int i = 0; i < threads * per_thread; ++i) {
+        messages.push_back(received(trade_text(i)));
+        hashes.insert(compute_trade_hash(messages.back()->keyed_map()));
+    }
+    lib::ScopedLogCapture quiet(lib::LogLevel::WARNING);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = t; i < threads * per_thread; i += threads) handler_.on_message_thread(*messages[i]);
+        });
+    for (auto& worker : workers) worker.join();
+
+    EXPECT_EQ(handler_.staged_trades(), static_cast<std::uint64_t>(threads * per_thread));
+    std::set<std::string> stored;
+    db_.with_connection([&](Connection& conn) {
+        Statement st = conn.prepare("SELECT trade_hash FROM trades_temp");
+        while (st.step()) stored.insert(std::get<std::string>(st.column(0)));
+    });
+    EXPECT_EQ(stored, hashes);
+    EXPECT_EQ(rows_of(db_, "SELECT count(*) AS n FROM trades_temp"),
+              std::vector<std::string>{R"({"n":)" + std::to_string(threads * per_thread) + "}"});
+}
+
+TEST_F(Handler, a_trade_that_cannot_be_stored_fails_only_its_own_call) {
+    const auto bad = received(R"({"Type":10102,"Symbol":"ESZ5","TradeAccount":"ACC1","EntryPrice":"cheap"})");
+    const auto good = received(trade_text(1));
+    lib::ScopedLogCapture quiet(lib::LogLevel::WARNING);
+    EXPECT_THROW(handler_.on_message_thread(*bad), std::invalid_argument);
+    handler_.on_message_thread(*good);
+    EXPECT_EQ(rows_of(db_, "SELECT count(*) AS n FROM trades_temp"), std::vector<std::string>{R"({"n":1})"});
+}
+
+}  // namespace
+}  // namespace custom_dtc_client

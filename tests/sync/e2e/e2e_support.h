@@ -1,0 +1,89 @@
+// Runs copies of the Kestrune program and reads their trades.db from outside, for the end-to-end tests.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QProcess;
+
+namespace e2e {
+
+using Json = nlohmann::json;
+using Row = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+// The one port the program probes and the journal's launch arguments.
+inline constexpr std::uint16_t DTC_PORT = 11099;
+std::vector<std::string> journal_arguments();
+
+// A folder of its own per test, removed afterwards.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& label);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// One run of a private copy of the program, in `folder` (so it keeps its own
+// trades.db there), with the offscreen Qt platform and the test-only pauses.
+class KestruneRun {
+public:
+    // `pauses`: history, answer wait and cycle pause in milliseconds.
+    KestruneRun(const std::filesystem::path& folder, std::vector<std::string> arguments, std::string pauses,
+                std::map<std::string, std::string> environment = {});
+    ~KestruneRun();
+    KestruneRun(const KestruneRun&) = delete;
+    KestruneRun& operator=(const KestruneRun&) = delete;
+
+    // Waits until the log holds `count` lines that contain `text`.
+    bool wait_for_log(const std::string& text, std::size_t count = 1, std::chrono::milliseconds timeout = 60s) const;
+    // Completed cycles, counted on the log.
+    bool wait_for_cycles(std::size_t count, std::chrono::milliseconds timeout = 60s) const;
+    // The exit status once the program ends by itself; nothing on time-out or a crash.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 60s);
+    // Sends the termination signal (SIGTERM) and waits for the end.
+    std::optional<int> terminate();
+    // Sends the interrupt signal and waits for the end.
+    std::optional<int> interrupt();
+    // Ends the program at once, without a chance to clean up.
+    void kill();
+
+    // Standard error: the program's log.
+    std::string log() const;
+    std::vector<std::string> log_lines() const;
+    // The lines written on the root logger ("LEVEL:root:..."), continuation lines left out.
+    std::vector<std::string> root_log_lines() const;
+
+private:
+    std::unique_ptr<QProcess> process_;
+    std::filesystem::path log_file_;
+};
+
+// The program copied into `folder`: it keeps its database beside itself.
+std::filesystem::path install_program(const std::filesystem::path& folder);
+
+// Every row of `sql` read by the db_query tool, one object per row in column order.
+std::vector<Row> query(const std::filesystem::path& db_file, const std::string& sql);
+// Runs statements that return no rows (annotations, hand-entered trades).
+void execute(const std::filesystem::path& db_file, const std::string& sql);
+
+// True for a stamp of the form 2025-03-04T05:20:00[.123456].
+bool is_utc_stamp(const Row& value);
+// The rows with every member named in `stamps` checked by is_utc_stamp and
+// replaced by "<stamp>" (or "<not a stamp>").
+std::vector<Row> with_stamps_masked(std::vector<Row> rows, const std::vector<std::string>& stamps);
+
+}  // namespace e2e
