@@ -188,7 +188,8 @@ std::string insert_all_sql(std::string_view table, std::span<const Column> colum
             params += ", ";
         }
         names += c.name;
-        params += "?" + std::to_string(++n);
+        params += '?';
+        params += std::to_string(++n);
     }
     return "INSERT OR REPLACE INTO " + std::string(table) + " (" + names + ") VALUES (" + params + ");";
 }

@@ -187,7 +187,10 @@ void WsConnection::do_close() {
 
 void WsConnection::fail(beast::error_code ec, const char* step) {
     if (finished_) return;
-    report(boost::system::system_error(ec, step));
+    // A step cut short by the close we asked for is the end we wanted, not an error.
+    const bool own_close =
+        close_requested_ && (ec == asio::error::operation_aborted || ec == websocket::error::closed);
+    if (!own_close) report(boost::system::system_error(ec, step));
     // Any other pending step must end too, so that nothing refers to the socket.
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
