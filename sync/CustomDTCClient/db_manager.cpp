@@ -366,11 +366,7 @@ void DBManager::insert_account(const lib::Json& account_data) {
     tx.commit();
 }
 
-void DBManager::insert_account_balance(const lib::Json& balance_data) {
-    require_map(balance_data, "a balance");
-    static const std::string sql = insert_all_sql("account_balance", ACCOUNT_BALANCE);
-    const std::vector<Value> values = received_values(ACCOUNT_BALANCE, balance_data);
-
+void DBManager::insert_row(const std::string& sql, const std::vector<Value>& values) {
     std::lock_guard<std::mutex> hold(lock_);
     TransactionGuard tx(conn_);
     Statement st = conn_.prepare(sql);
@@ -379,19 +375,18 @@ void DBManager::insert_account_balance(const lib::Json& balance_data) {
     tx.commit();
 }
 
+void DBManager::insert_account_balance(const lib::Json& balance_data) {
+    require_map(balance_data, "a balance");
+    static const std::string sql = insert_all_sql("account_balance", ACCOUNT_BALANCE);
+    insert_row(sql, received_values(ACCOUNT_BALANCE, balance_data));
+}
+
 void DBManager::insert_position_update(const lib::Json& position_data) {
     require_map(position_data, "a position");
     // The generated id is the only key, so "OR REPLACE" never replaces: every
     // message adds a row.
     static const std::string sql = insert_all_sql("positions", POSITIONS);
-    const std::vector<Value> values = received_values(POSITIONS, position_data);
-
-    std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    Statement st = conn_.prepare(sql);
-    st.bind_all(values);
-    st.run();
-    tx.commit();
+    insert_row(sql, received_values(POSITIONS, position_data));
 }
 
 void DBManager::clear_trades_temp() {

@@ -107,6 +107,8 @@ public:
 
 private:
     void apply_sqlcipher_settings();
+    // One row of received values, in its own transaction.
+    void insert_row(const std::string& sql, const std::vector<Value>& values);
 
     std::filesystem::path db_path_;
     Connection conn_;
