@@ -23,21 +23,20 @@ pids+=($!)
 sleep 1
 
 # One first synchronisation, so that the journal finds a filled database
-# when its main window is built.
+# when its main window is built: Kestrune runs until its first cycle ends.
 echo "Kestrune: first synchronisation into $bin/Client_DTC/trades.db ..."
-"$bin/Client_DTC/Kestrune" -n 127.0.0.1 -l -p 11099 -q 11098 >/dev/null 2>&1 &
+log="$root/$build/kestrune-demo.log"
+"$bin/Client_DTC/Kestrune" -n 127.0.0.1 -l -p 11099 -q 11098 >"$log" 2>&1 &
 kestrune=$!
 for _ in $(seq 1 60); do
-  if [ -f "$bin/Client_DTC/trades.db" ] &&
-     [ -n "$("$bin/db_query" "$bin/Client_DTC/trades.db" "SELECT 1 FROM sync_status LIMIT 1" 2>/dev/null)" ]; then
-    break
-  fi
+  grep -q "Sync globale terminée" "$log" && break
+  kill -0 "$kestrune" 2>/dev/null || break
   sleep 1
 done
 kill -TERM "$kestrune" 2>/dev/null || true
 wait "$kestrune" 2>/dev/null || true
 "$bin/db_query" "$bin/Client_DTC/trades.db" \
-  "SELECT trade_account, COUNT(*) AS trades FROM trades GROUP BY trade_account" || true
+  "SELECT trade_account, COUNT(*) AS trades FROM trades GROUP BY trade_account" || cat "$log"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: Quorvane runs on the offscreen platform (set DISPLAY to see its window)."

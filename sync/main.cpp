@@ -7,8 +7,6 @@
 #include "lib/logging.h"
 #include "lib/util.h"
 
-#include <QApplication>
-
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -46,12 +44,8 @@ int run() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Kept before the application object takes out the options it knows:
-    // the client reads the whole command line.
+    // The client reads its command line from what is kept here.
     lib::init_constants(argc, argv);
-    // The application object exists only so that the warning box can be shown;
-    // its event loop never runs while the client works.
-    QApplication app(argc, argv);
     lib::root_logger().set_level(lib::LogLevel::INFO);
     lib::basic_config();
     try {

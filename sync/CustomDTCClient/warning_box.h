@@ -14,7 +14,8 @@ inline constexpr std::string_view WARNING_TEXT = "Sierra Chart n'est pas ouvert 
 inline constexpr std::string_view TEST_DISMISS_WARNING_ENV = "KESTRUNE_TEST_DISMISS_WARNING";
 
 // Shows the modal warning box (no parent, one OK button, untranslated texts)
-// and returns once it is closed. Needs the Qt application object.
+// and returns once it is closed; makes the Qt application object when there
+// is none. Where no window can be shown (no display), logs the warning instead.
 void show_server_warning();
 
 }  // namespace custom_dtc_client

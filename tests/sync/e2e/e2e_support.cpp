@@ -85,7 +85,13 @@ KestruneRun::KestruneRun(const std::filesystem::path& folder, std::vector<std::s
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("KESTRUNE_TEST_DISMISS_WARNING");
     if (!pauses.empty()) env.insert("KESTRUNE_TEST_CYCLE_PAUSES_MS", q(pauses));
-    for (const auto& [name, value] : environment) env.insert(q(name), q(value));
+    // An empty value removes the variable.
+    for (const auto& [name, value] : environment) {
+        if (value.empty())
+            env.remove(q(name));
+        else
+            env.insert(q(name), q(value));
+    }
 
     process_->setProcessEnvironment(env);
     process_->setWorkingDirectory(q(elsewhere));

@@ -41,7 +41,8 @@ private:
 // trades.db there), with the offscreen Qt platform and the test-only pauses.
 class KestruneRun {
 public:
-    // `pauses`: history, answer wait and cycle pause in milliseconds.
+    // `pauses`: history, answer wait and cycle pause in milliseconds;
+    // `environment`: variables to set, an empty value removing one.
     KestruneRun(const std::filesystem::path& folder, std::vector<std::string> arguments, std::string pauses,
                 std::map<std::string, std::string> environment = {});
     ~KestruneRun();

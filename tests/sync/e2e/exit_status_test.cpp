@@ -118,6 +118,21 @@ TEST(StartFailure, a_database_that_cannot_be_opened_ends_with_status_1) {
     EXPECT_EQ(file_text(folder.path() / "trades.db"), not_a_database);
 }
 
+#if defined(__linux__)
+TEST(StartFailure, without_a_display_the_warning_goes_to_the_log) {
+    ScratchFolder folder("no_display");
+    ASSERT_FALSE(custom_dtc_client::check_server_connection("127.0.0.1", DTC_PORT, std::chrono::milliseconds(500)))
+        << "something else listens on port 11099";
+    KestruneRun run(folder.path(), journal_arguments(), "",
+                    {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(run.wait_for_exit(), 1) << run.log();
+    EXPECT_EQ(run.root_log_lines(),
+              std::vector<std::string>{"WARNING:root:Connexion impossible: Sierra Chart n'est pas ouvert ou le "
+                                       "serveur n'est pas en marche."})
+        << run.log();
+}
+#endif
+
 #ifndef _WIN32
 struct SignalCase {
     const char* name;
