@@ -19,9 +19,9 @@ std::string plain_text(const Json& value) {
 }  // namespace
 
 const RecordSpec& HistoricalTradesRequest::record_spec() {
-    static const RecordSpec spec =
+    static const RecordSpec layout =
         make_record_spec(message_type_number, type_name, field_table, &read_record<HistoricalTradesRequest>);
-    return spec;
+    return layout;
 }
 
 HistoricalTradesRequest::HistoricalTradesRequest() : HistoricalTradesRequest(Args{}) {}

@@ -19,21 +19,21 @@ int RecordSpec::field_index(std::string_view key) const {
 
 RecordSpec make_record_spec(int type, std::string_view name, std::span<const FieldSpec> fields,
                             RecordPtr (*from_message)(const Json&)) {
-    RecordSpec spec;
-    spec.type = type;
-    spec.name = name;
-    spec.fields = fields;
-    spec.from_message = from_message;
+    RecordSpec layout;
+    layout.type = type;
+    layout.name = name;
+    layout.fields = fields;
+    layout.from_message = from_message;
     std::vector<int> order(fields.size() + 1);
     std::iota(order.begin(), order.end(), -1);
     auto key_of = [&](int i) { return i < 0 ? TYPE_KEY : fields[static_cast<std::size_t>(i)].key; };
     std::sort(order.begin(), order.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
-    spec.write_order = std::move(order);
-    return spec;
+    layout.write_order = std::move(order);
+    return layout;
 }
 
-MessageRecord::MessageRecord(const RecordSpec& spec, Json type, std::vector<Json> values)
-    : spec_(&spec), type_(std::move(type)), values_(std::move(values)) {}
+MessageRecord::MessageRecord(const RecordSpec& layout, Json type, std::vector<Json> values)
+    : spec_(&layout), type_(std::move(type)), values_(std::move(values)) {}
 
 const Json& MessageRecord::get(std::string_view key) const {
     static const Json absent;
@@ -99,33 +99,33 @@ std::string MessageRecord::write_text(lib::JsonOptions options) const {
     return out;
 }
 
-std::vector<Json> MessageRecord::read_compact(const RecordSpec& spec, const Json& message_obj) {
+std::vector<Json> MessageRecord::read_compact(const RecordSpec& layout, const Json& message_obj) {
     const auto found = message_obj.find("F");
     if (found == message_obj.end() || !found->is_array())
-        throw RecordFormError(std::string(spec.name) + ": the compact member \"F\" is not an array");
+        throw RecordFormError(std::string(layout.name) + ": the compact member \"F\" is not an array");
     const Json& array = *found;
-    if (array.size() < spec.fields.size())
-        throw RecordFormError(std::string(spec.name) + ": the compact member \"F\" has " +
+    if (array.size() < layout.fields.size())
+        throw RecordFormError(std::string(layout.name) + ": the compact member \"F\" has " +
                               std::to_string(array.size()) + " elements, the record has " +
-                              std::to_string(spec.fields.size()) + " fields");
+                              std::to_string(layout.fields.size()) + " fields");
     std::vector<Json> values;
-    values.reserve(spec.fields.size());
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) values.push_back(array[i]);
+    values.reserve(layout.fields.size());
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) values.push_back(array[i]);
     return values;
 }
 
-std::vector<Json> MessageRecord::read_keyed(const RecordSpec& spec, const Json& message_obj) {
+std::vector<Json> MessageRecord::read_keyed(const RecordSpec& layout, const Json& message_obj) {
     std::vector<Json> values;
-    values.reserve(spec.fields.size());
-    for (const auto& field : spec.fields) {
+    values.reserve(layout.fields.size());
+    for (const auto& field : layout.fields) {
         const auto found = message_obj.find(field.key);
         values.push_back(found == message_obj.end() ? Json() : *found);
     }
     return values;
 }
 
-std::vector<Json> MessageRecord::read_either(const RecordSpec& spec, const Json& message_obj) {
-    return message_obj.contains("F") ? read_compact(spec, message_obj) : read_keyed(spec, message_obj);
+std::vector<Json> MessageRecord::read_either(const RecordSpec& layout, const Json& message_obj) {
+    return message_obj.contains("F") ? read_compact(layout, message_obj) : read_keyed(layout, message_obj);
 }
 
 }  // namespace dtc

@@ -84,7 +84,7 @@ constexpr bool keyword_matches(std::string_view key, std::string_view keyword) {
 // is an absent field. Built once, then only read, so any thread may write it.
 class MessageRecord : public lib::BaseMessageType {
 public:
-    const RecordSpec& spec() const { return *spec_; }
+    const RecordSpec& layout() const { return *spec_; }
     int message_type() const { return spec_->type; }
     const Json& type() const { return type_; }
     // The value of a field (or of "Type"); null when absent or unknown.
@@ -96,12 +96,12 @@ public:
     Json keyed_map(bool logging = true) const override;
 
     // The chooser and the two readers of the record form, for any class.
-    static std::vector<Json> read_compact(const RecordSpec& spec, const Json& message_obj);
-    static std::vector<Json> read_keyed(const RecordSpec& spec, const Json& message_obj);
-    static std::vector<Json> read_either(const RecordSpec& spec, const Json& message_obj);
+    static std::vector<Json> read_compact(const RecordSpec& layout, const Json& message_obj);
+    static std::vector<Json> read_keyed(const RecordSpec& layout, const Json& message_obj);
+    static std::vector<Json> read_either(const RecordSpec& layout, const Json& message_obj);
 
 protected:
-    MessageRecord(const RecordSpec& spec, Json type, std::vector<Json> values);
+    MessageRecord(const RecordSpec& layout, Json type, std::vector<Json> values);
     std::string write_text(lib::JsonOptions options) const override;
 
 private:
@@ -130,37 +130,37 @@ RecordPtr read_record(const Json& message_obj) {
 // and designated initialisers (Heartbeat({.current_date_time = 1.5})), the
 // three readers of the record form and its type name.
 #define DTC_DECLARE_RECORD(Class, Member, FIELDS)                                                          \
-    class Class final : public ::dtc::MessageRecord {                                                     \
+    class Class final : public ::dtc::MessageRecord {                                                      \
     public:                                                                                                \
         struct Args {                                                                                      \
             FIELDS(DTC_RECORD_ARG)                                                                         \
         };                                                                                                 \
-        static constexpr std::string_view type_name = #Class;                                             \
-        static constexpr int message_type_number = ::dtc::MessageTypes::Member;                           \
-        static constexpr std::array<::dtc::FieldSpec, 0 FIELDS(DTC_RECORD_COUNT)> field_table{            \
+        static constexpr std::string_view type_name = #Class;                                              \
+        static constexpr int message_type_number = ::dtc::MessageTypes::Member;                            \
+        static constexpr std::array<::dtc::FieldSpec, 0 FIELDS(DTC_RECORD_COUNT)> field_table{             \
             {FIELDS(DTC_RECORD_FIELD)}};                                                                   \
         FIELDS(DTC_RECORD_CHECK)                                                                           \
-        static const ::dtc::RecordSpec& record_spec() {                                                   \
-            static const ::dtc::RecordSpec spec = ::dtc::make_record_spec(                                \
-                message_type_number, type_name, field_table, &::dtc::read_record<Class>);                 \
-            return spec;                                                                                   \
+        static const ::dtc::RecordSpec& record_spec() {                                                    \
+            static const ::dtc::RecordSpec layout = ::dtc::make_record_spec(                               \
+                message_type_number, type_name, field_table, &::dtc::read_record<Class>);                  \
+            return layout;                                                                                 \
         }                                                                                                  \
-        static std::string get_type_name() { return std::string(type_name); }                             \
+        static std::string get_type_name() { return std::string(type_name); }                              \
         Class() : Class(Args{}) {}                                                                         \
         explicit Class(Args args)                                                                          \
-            : MessageRecord(record_spec(), message_type_number, {FIELDS(DTC_RECORD_MOVE)}) {}             \
-        static std::unique_ptr<Class> from_message(const ::dtc::Json& message_obj) {                      \
-            return std::unique_ptr<Class>(new Class(Values{}, read_either(record_spec(), message_obj)));  \
+            : MessageRecord(record_spec(), message_type_number, {FIELDS(DTC_RECORD_MOVE)}) {}              \
+        static std::unique_ptr<Class> from_message(const ::dtc::Json& message_obj) {                       \
+            return std::unique_ptr<Class>(new Class(Values{}, read_either(record_spec(), message_obj)));   \
         }                                                                                                  \
-        static std::unique_ptr<Class> from_message_short(const ::dtc::Json& message_obj) {                \
-            return std::unique_ptr<Class>(new Class(Values{}, read_compact(record_spec(), message_obj))); \
+        static std::unique_ptr<Class> from_message_short(const ::dtc::Json& message_obj) {                 \
+            return std::unique_ptr<Class>(new Class(Values{}, read_compact(record_spec(), message_obj)));  \
         }                                                                                                  \
-        static std::unique_ptr<Class> from_message_long(const ::dtc::Json& message_obj) {                 \
-            return std::unique_ptr<Class>(new Class(Values{}, read_keyed(record_spec(), message_obj)));   \
+        static std::unique_ptr<Class> from_message_long(const ::dtc::Json& message_obj) {                  \
+            return std::unique_ptr<Class>(new Class(Values{}, read_keyed(record_spec(), message_obj)));    \
         }                                                                                                  \
                                                                                                            \
     private:                                                                                               \
         struct Values {};                                                                                  \
         Class(Values, std::vector<::dtc::Json> values)                                                     \
-            : MessageRecord(record_spec(), message_type_number, std::move(values)) {}                     \
+            : MessageRecord(record_spec(), message_type_number, std::move(values)) {}                      \
     }

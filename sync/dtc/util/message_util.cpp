@@ -243,7 +243,7 @@ const RecordSpec* MessageUtil::find_record_spec(const Json& type_value) {
     // testing the rows in order.
     static const std::vector<std::pair<long long, const RecordSpec*>> by_number = [] {
         std::vector<std::pair<long long, const RecordSpec*>> rows;
-        for (SpecFn spec : DISPATCH_TABLE) rows.emplace_back(spec().type, &spec());
+        for (SpecFn layout : DISPATCH_TABLE) rows.emplace_back(layout().type, &layout());
         std::sort(rows.begin(), rows.end());
         return rows;
     }();
@@ -260,8 +260,8 @@ RecordPtr MessageUtil::parse_incoming_message(std::string_view message_text) {
                                ", not an object with a \"" + std::string(TYPE) + "\"");
     const auto found = message_obj.find(TYPE);
     if (found == message_obj.end()) throw MissingKeyError("the message has no key \"" + std::string(TYPE) + "\"");
-    const RecordSpec* spec = find_record_spec(*found);
-    return spec ? spec->from_message(message_obj) : nullptr;
+    const RecordSpec* layout = find_record_spec(*found);
+    return layout ? layout->from_message(message_obj) : nullptr;
 }
 
 }  // namespace dtc

@@ -136,15 +136,15 @@ Json sample_value(std::size_t i) {
     }
 }
 
-Json compact_message(const RecordSpec& spec, std::size_t elements) {
+Json compact_message(const RecordSpec& layout, std::size_t elements) {
     Json array = Json::array();
     for (std::size_t i = 0; i < elements; ++i) array.push_back(sample_value(i));
-    return Json{{"Type", spec.type}, {"F", array}};
+    return Json{{"Type", layout.type}, {"F", array}};
 }
 
 class EveryRecordClass : public ::testing::TestWithParam<ExpectedClass> {
 protected:
-    const RecordSpec& spec() const {
+    const RecordSpec& layout() const {
         const RecordSpec* found = MessageUtil::find_record_spec(Json(GetParam().type));
         if (!found) throw std::runtime_error("no class registered for the type");
         return *found;
@@ -164,7 +164,7 @@ TEST(RecordRegistry, holds_every_message_type_but_143_once) {
 }
 
 TEST_P(EveryRecordClass, has_its_type_name_and_field_table) {
-    const RecordSpec& s = spec();
+    const RecordSpec& s = layout();
     EXPECT_EQ(s.type, GetParam().type);
     EXPECT_EQ(s.name, GetParam().name);
     ASSERT_EQ(s.fields.size(), GetParam().field_count);
@@ -178,7 +178,7 @@ TEST_P(EveryRecordClass, has_its_type_name_and_field_table) {
 }
 
 TEST_P(EveryRecordClass, reads_compact_form_by_position_and_ignores_extra_elements) {
-    const RecordSpec& s = spec();
+    const RecordSpec& s = layout();
     Json message = compact_message(s, s.fields.size() + 1);
     message["Type"] = static_cast<double>(s.type);  // a real of the same value selects the class too
     auto record = MessageUtil::parse_incoming_message(message.dump());
@@ -193,14 +193,14 @@ TEST_P(EveryRecordClass, reads_compact_form_by_position_and_ignores_extra_elemen
 }
 
 TEST_P(EveryRecordClass, refuses_a_compact_form_one_element_short) {
-    const RecordSpec& s = spec();
+    const RecordSpec& s = layout();
     if (s.fields.empty()) GTEST_SKIP() << "no fields";
     EXPECT_THROW(MessageUtil::parse_incoming_message(compact_message(s, s.fields.size() - 1).dump()),
                  dtc::RecordFormError);
 }
 
 TEST_P(EveryRecordClass, keyed_text_reads_back_to_the_same_record) {
-    const RecordSpec& s = spec();
+    const RecordSpec& s = layout();
     auto from_compact = MessageUtil::parse_incoming_message(compact_message(s, s.fields.size()).dump());
     ASSERT_TRUE(from_compact);
     const std::string keyed_text = from_compact->to_JSON();
@@ -212,7 +212,7 @@ TEST_P(EveryRecordClass, keyed_text_reads_back_to_the_same_record) {
 }
 
 TEST_P(EveryRecordClass, keyed_form_leaves_missing_fields_absent_and_ignores_other_keys) {
-    const RecordSpec& s = spec();
+    const RecordSpec& s = layout();
     Json message = {{"Type", s.type}, {"NotAField", 1}};
     if (!s.fields.empty()) message[std::string(s.fields.back().key)] = "last";
     auto record = MessageUtil::parse_incoming_message(message.dump());

@@ -66,12 +66,12 @@ RecordPtr build(typename Record::Args args) {
 // A key's place in its own class's compact order; -1 when the class has no
 // field of that spelling.
 struct KeyPlace {
-    const RecordSpec& (*spec)();
+    const RecordSpec& (*layout)();
     const char* key;
     int position;
 };
 
-void PrintTo(const KeyPlace& c, std::ostream* os) { *os << c.spec().name << "." << c.key; }
+void PrintTo(const KeyPlace& c, std::ostream* os) { *os << c.layout().name << "." << c.key; }
 
 const std::array KEY_PLACES{
     // The same key stands at different places in neighbouring classes.
@@ -134,23 +134,23 @@ const std::array KEY_PLACES{
 class KeyPlaceTest : public ::testing::TestWithParam<KeyPlace> {};
 
 TEST_P(KeyPlaceTest, is_filled_from_its_own_class_position_and_by_its_exact_key) {
-    const RecordSpec& spec = GetParam().spec();
+    const RecordSpec& layout = GetParam().layout();
     const std::string key = GetParam().key;
     const int position = GetParam().position;
-    EXPECT_EQ(spec.field_index(key), position);
+    EXPECT_EQ(layout.field_index(key), position);
 
     Json positions = Json::array();
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) positions.push_back(static_cast<int>(i));
-    const RecordPtr compact = spec.from_message(Json{{"Type", spec.type}, {"F", positions}});
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) positions.push_back(static_cast<int>(i));
+    const RecordPtr compact = layout.from_message(Json{{"Type", layout.type}, {"F", positions}});
     EXPECT_EQ(compact->get(key), position < 0 ? Json() : Json(position));
 
-    const RecordPtr keyed = spec.from_message(Json{{"Type", spec.type}, {key, "kept"}});
+    const RecordPtr keyed = layout.from_message(Json{{"Type", layout.type}, {key, "kept"}});
     EXPECT_EQ(keyed->get(key), position < 0 ? Json() : Json("kept"));
     EXPECT_EQ(keyed->to_JSON().find(key) != std::string::npos, position >= 0) << keyed->to_JSON();
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, KeyPlaceTest, ::testing::ValuesIn(KEY_PLACES), [](const auto& info) {
-    return std::string(info.param.spec().name) + "_" + info.param.key;
+    return std::string(info.param.layout().name) + "_" + info.param.key;
 });
 
 // A record read or built, and the exact text it writes with the defaults.
