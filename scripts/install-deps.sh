@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build ccache pkg-config git ca-certificates
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-tools-dev qt6-l10n-tools
-  qt6-tools-dev-tools qt6-translations-l10n libxkbcommon-dev libgl-dev
+  qt6-tools-dev-tools qt6-translations-l10n libxkbcommon-dev libgl-dev fonts-dejavu-core
   libhpdf-dev libboost-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs curl
