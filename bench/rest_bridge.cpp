@@ -67,7 +67,7 @@ struct Bridge {
     std::unique_ptr<rest::RESTServer> bridge;
 };
 
-// ---- (2) forwarding to one subscribed socket ----
+// ---- forwarding to one subscribed socket ----
 
 // A WebSocket client that only counts what it receives.
 class CountingReader {
@@ -157,7 +157,7 @@ void BM_forward_updates_to_one_socket(benchmark::State& state) {
 }
 BENCHMARK(BM_forward_updates_to_one_socket)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// ---- (4) concurrent clients on one GET route ----
+// ---- concurrent clients on one GET route ----
 
 void BM_concurrent_account_balance(benchmark::State& state) {
     constexpr int clients = 50;

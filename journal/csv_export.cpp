@@ -52,9 +52,9 @@ void append_field(QByteArray& out, const QByteArray& field) {
 }
 
 void append_value(QByteArray& out, const Value& v, QByteArray& scratch) {
-  // Numbers never need quotes; texts are checked.
-  if (const auto* text = std::get_if<QString>(&v)) {
-    append_field(out, text->toUtf8());
+  // Numbers and none never need quotes; texts and bytes may hold a separator.
+  if (!is_text(v) && !is_bytes(v)) {
+    append_value_text(out, v);
     return;
   }
   scratch.clear();
@@ -62,10 +62,12 @@ void append_value(QByteArray& out, const Value& v, QByteArray& scratch) {
   append_field(out, scratch);
 }
 
+[[noreturn]] void raise_file_error(const QFile& file) {
+  throw CsvError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()).toStdString());
+}
+
 void write_out(QFile& file, QByteArray& buffer) {
-  if (file.write(buffer) != buffer.size()) {
-    throw CsvError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()).toStdString());
-  }
+  if (file.write(buffer) != buffer.size()) raise_file_error(file);
   buffer.clear();
 }
 
@@ -83,9 +85,7 @@ void export_trades_to_csv(const QString& db_file, const QString& account, const 
   buffer.append("\r\n");
 
   QFile file(csv_filename);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw CsvError(QStringLiteral("%1: %2").arg(csv_filename, file.errorString()).toStdString());
-  }
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) raise_file_error(file);
   QByteArray scratch;
   for (const TradeRow& trade : trades) {
     for (std::size_t i = 0; i < TRADE_SCREENSHOT; ++i) {
@@ -99,9 +99,7 @@ void export_trades_to_csv(const QString& db_file, const QString& account, const 
   }
   write_out(file, buffer);
   file.close();
-  if (file.error() != QFileDevice::NoError) {
-    throw CsvError(QStringLiteral("%1: %2").arg(csv_filename, file.errorString()).toStdString());
-  }
+  if (file.error() != QFileDevice::NoError) raise_file_error(file);
 }
 
 }  // namespace qv

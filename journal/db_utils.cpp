@@ -65,15 +65,19 @@ QStringList column_names(Connection& conn, const char* table_info_sql) {
 }
 
 // One write statement in its own transaction; returns the rows it changed.
-long long write_one(const QString& db_file, const std::string& sql, std::initializer_list<Value> values) {
+long long write_one(const QString& db_file, const std::string& sql, std::span<const Value> values) {
   Connection conn = get_connection(db_file);
   Transaction tx(conn);
   Statement st = conn.prepare(sql);
-  st.bind_all(std::span<const Value>(values.begin(), values.size()));
+  st.bind_all(values);
   st.run();
   const long long changed = conn.changes();
   tx.commit();
   return changed;
+}
+
+long long write_one(const QString& db_file, const std::string& sql, std::initializer_list<Value> values) {
+  return write_one(db_file, sql, std::span<const Value>(values.begin(), values.size()));
 }
 
 }  // namespace
@@ -152,12 +156,7 @@ std::vector<TradeRow> fetch_all_trades_for_account(const QString& db_file, const
 }
 
 void insert_trade(const QString& db_file, const TradeData& trade_data) {
-  Connection conn = get_connection(db_file);
-  Transaction tx(conn);
-  Statement st = conn.prepare(insert_trade_sql());
-  st.bind_all(trade_data);
-  st.run();
-  tx.commit();
+  write_one(db_file, insert_trade_sql(), trade_data);
 }
 
 long long delete_trade(const QString& db_file, long long trade_id) {

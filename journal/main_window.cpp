@@ -138,6 +138,13 @@ QString lamp_style(bool running) {
          QStringLiteral("; border: 1px solid black; border-radius: 8px;");
 }
 
+// The account names of the rows, in the store's order.
+QStringList account_names(const std::vector<qv::AccountRow>& accounts) {
+  QStringList names;
+  for (const qv::AccountRow& row : accounts) names << qv::text_of(row[qv::ACCOUNT_TRADE_ACCOUNT]);
+  return names;
+}
+
 // A trade id as typed: blanks around it and one leading sign allowed, then
 // decimal digits only. The number, or none for any other text; `digits` gets
 // the number's text without leading zeros even when it is too large to be an id.
@@ -327,12 +334,11 @@ void MainWindow::update_dtc_indicator(bool running) { dtc_status_indicator->setS
 
 void MainWindow::change_language_dialog() {
   QSettings settings{QString::fromLatin1(LANGUAGE_SETTINGS_ORGANISATION), QString::fromLatin1(LANGUAGE_SETTINGS_APPLICATION)};
-  const QStringList items = {QStringLiteral("Français"), QStringLiteral("English")};
   bool ok = false;
   const QString item = QInputDialog::getItem(this, tr("Sélection de la langue"), tr("Veuillez sélectionner une langue :"),
-                                             items, 0, false, &ok);
+                                             language_items(), 0, false, &ok);
   if (!ok) return;
-  const QString language = item == items[0] ? QStringLiteral("fr") : QStringLiteral("en");
+  const QString language = language_code(item);
   settings.setValue(QLatin1String(LANGUAGE_KEY), language);
   settings.sync();
 
@@ -469,9 +475,7 @@ void MainWindow::on_load_db() {
     ~LoadFlag() { flag = false; }
   } loading(loading_);
 
-  const std::vector<qv::AccountRow> accounts = qv::fetch_all_accounts(db_file);
-  QStringList names;
-  for (const qv::AccountRow& row : accounts) names << qv::text_of(row[qv::ACCOUNT_TRADE_ACCOUNT]);
+  const QStringList names = account_names(qv::fetch_all_accounts(db_file));
 
   const bool rebuild = !names.isEmpty() && (!last_account_name || *last_account_name != names.first());
   combo_account->blockSignals(true);
@@ -514,8 +518,7 @@ void MainWindow::on_account_changed(const QString& account_name) {
 
 void MainWindow::refresh_account_tab(const QString& account_name) {
   if (!current_tab || current_tab->account != account_name) return;
-  std::vector<qv::TradeRow> trades = qv::fetch_all_trades_for_account(db_file, account_name);
-  if (current_tab) current_tab->reload_data(std::move(trades), {});
+  current_tab->reload_data(qv::fetch_all_trades_for_account(db_file, account_name), {});
 }
 
 void MainWindow::refresh_all_tabs() { refresh_account_tab(combo_account->currentText()); }
@@ -574,13 +577,11 @@ bool MainWindow::delete_account(const QString& account) {
 }
 
 void MainWindow::on_export_csv() {
-  const std::vector<qv::AccountRow> accounts = qv::fetch_all_accounts(db_file);
-  if (accounts.empty()) {
+  const QStringList names = account_names(qv::fetch_all_accounts(db_file));
+  if (names.isEmpty()) {
     QMessageBox::warning(this, tr("Erreur"), tr("Aucun compte trouvé."));
     return;
   }
-  QStringList names;
-  for (const qv::AccountRow& row : accounts) names << qv::text_of(row[qv::ACCOUNT_TRADE_ACCOUNT]);
   bool ok = false;
   const QString account = QInputDialog::getItem(this, tr("Sélection du compte"), tr("Veuillez sélectionner un compte :"),
                                                 names, 0, false, &ok);

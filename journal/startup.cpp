@@ -18,12 +18,12 @@ QString settle_language(QSettings& settings) {
   if (!language.isEmpty()) return language;
 
   // Asked before any translation is installed, so it is in English for everyone.
-  const QStringList items = {QStringLiteral("Français"), QStringLiteral("English")};
   bool ok = false;
   const QString item = QInputDialog::getItem(nullptr, QStringLiteral("Select Language"),
-                                             QStringLiteral("Please select a language:"), items, 0, false, &ok);
+                                             QStringLiteral("Please select a language:"), language_items(), 0, false,
+                                             &ok);
   if (!ok) return QString();
-  language = item == items[0] ? QStringLiteral("fr") : QStringLiteral("en");
+  language = language_code(item);
   settings.setValue(key, language);
   settings.sync();
   return language;

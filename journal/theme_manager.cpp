@@ -409,9 +409,7 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent) : QDialog(parent) {
   for (qsizetype i = 0; i < color_keys.size(); ++i) {
     const QString& key = color_keys[i];
     auto* row = new QHBoxLayout();
-    // The label is offered once more to this dialog's own translations.
-    const QByteArray label_source = color_labels[key].toUtf8();
-    auto* label = new QLabel(QCoreApplication::translate(metaObject()->className(), label_source.constData()), this);
+    auto* label = new QLabel(row_label(key), this);
     auto* button = new QPushButton(tr("Choisir"), this);
     button->setObjectName(QStringLiteral("color_button_") + key);
     connect(button, &QPushButton::clicked, this, [this, key] { choose_color(key); });
@@ -452,6 +450,14 @@ CustomThemeDialog::CustomThemeDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(btn_save);
 }
 
+QString CustomThemeDialog::row_label(const QString& key) const {
+  // The label is offered once more to this dialog's own translations.
+  const auto it = color_labels.find(key);
+  if (it == color_labels.end()) return {};
+  const QByteArray source = it->second.toUtf8();
+  return QCoreApplication::translate(metaObject()->className(), source.constData());
+}
+
 QPushButton* CustomThemeDialog::button_for(const QString& key) const {
   const auto it = buttons.find(key);
   return it == buttons.end() ? nullptr : it->second;
@@ -464,9 +470,7 @@ void CustomThemeDialog::choose_color(const QString& key) {
   const qv::ThemeDefinition& stored = qv::theme_value(current_theme, json_key.c_str());
   const QColor initial(stored.is_string() ? QString::fromStdString(stored.get<std::string>())
                                           : QStringLiteral("#ffffff"));
-  const QByteArray label_source = color_labels[key].toUtf8();
-  const QString label = QCoreApplication::translate(metaObject()->className(), label_source.constData());
-  const QString title = tr("Choisir la couleur pour {label}").replace(QStringLiteral("{label}"), label);
+  const QString title = tr("Choisir la couleur pour {label}").replace(QStringLiteral("{label}"), row_label(key));
 
   QPointer<CustomThemeDialog> self(this);
   const QColor chosen = QColorDialog::getColor(initial, this, title);

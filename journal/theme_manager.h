@@ -152,6 +152,9 @@ class CustomThemeDialog : public QDialog {
   QPushButton* save_button() const { return btn_save; }
 
  private:
+  // The row label of a colour key, as the dialog shows it.
+  QString row_label(const QString& key) const;
+
   qv::ThemeDefinition current_theme;
   QStringList color_keys;
   std::map<QString, QString> color_labels;

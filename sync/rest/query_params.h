@@ -31,8 +31,6 @@ public:
     // counts); nothing when the parameter is absent.
     std::optional<std::string> first(std::string_view name) const;
 
-    const std::vector<std::pair<std::string, std::string>>& pairs() const { return pairs_; }
-
 private:
     std::vector<std::pair<std::string, std::string>> pairs_;
 };

@@ -114,8 +114,6 @@ Json trade_accounts(const QueryParams&, RouteContext& context) {
     return ask(context, id, dtc::TradeAccountsRequest({.request_id = id}));
 }
 
-std::span<const Route> routes() { return ROUTES; }
-
 const Route* find_route(std::string_view path) {
     if (!path.starts_with(API::API_PREFIX)) return nullptr;
     path.remove_prefix(API::API_PREFIX.size());

@@ -5,7 +5,6 @@
 #include "rest/query_params.h"
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace dtc_client {
@@ -54,8 +53,6 @@ struct Route {
     RouteFunction serve;
 };
 
-// Every GET route, by path.
-std::span<const Route> routes();
 // The route whose full path is exactly `path`, or null.
 const Route* find_route(std::string_view path);
 

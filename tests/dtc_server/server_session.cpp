@@ -50,7 +50,7 @@ void ServerSession::run() {
 
 void ServerSession::disconnect(DisconnectMode mode) {
     net::post(ws_.get_executor(), [self = shared_from_this(), mode] {
-        self->enqueue({mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}});
+        self->enqueue(disconnect_item(mode));
     });
 }
 
@@ -118,7 +118,7 @@ void ServerSession::on_read(beast::error_code ec, std::size_t) {
     const auto& script = scenario->disconnect;
     if (script.after_frames > 0 && frames_read_ == static_cast<std::size_t>(script.after_frames) &&
         disconnect_applies(*scenario))
-        enqueue({script.mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}});
+        enqueue(disconnect_item(script.mode));
     do_read();
 }
 
@@ -141,11 +141,7 @@ void ServerSession::handle(const ReceivedFrame& frame) {
         default: break;
     }
 
-    const std::vector<Json> answer = build_answer(*scenario, frame.message);
-    std::vector<Outgoing> batch;
-    for (int copy = 0; copy <= policy.duplicates; ++copy)
-        for (const auto& message : answer) batch.push_back({Outgoing::Kind::text, write_message(message, policy.form)});
-    send_batch(std::move(batch), policy.delay_ms);
+    send_batch(answer_batch(build_answer(*scenario, frame.message), policy), policy.delay_ms);
 }
 
 void ServerSession::handle_logon(const Scenario& scenario) {
@@ -155,9 +151,7 @@ void ServerSession::handle_logon(const Scenario& scenario) {
     bool success = false;
     for (const auto& message : answer) success = success || is_successful_logon(message);
 
-    std::vector<Outgoing> batch;
-    for (int copy = 0; copy <= policy.duplicates; ++copy)
-        for (const auto& message : answer) batch.push_back({Outgoing::Kind::text, write_message(message, policy.form)});
+    std::vector<Outgoing> batch = answer_batch(answer, policy);
     if (success) {
         batch.push_back({Outgoing::Kind::logged_on, {}});
         for (const auto& item : scenario.after_logon)
@@ -253,12 +247,24 @@ void ServerSession::on_heartbeat_tick(beast::error_code ec) {
 
 void ServerSession::on_disconnect_timer(DisconnectMode mode, beast::error_code ec) {
     if (ec || closed_) return;
-    enqueue({mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}});
+    enqueue(disconnect_item(mode));
 }
 
 bool ServerSession::disconnect_applies(const Scenario& scenario) const {
     return scenario.disconnect.connections <= 0 ||
            since_script_ <= static_cast<std::size_t>(scenario.disconnect.connections);
+}
+
+ServerSession::Outgoing ServerSession::disconnect_item(DisconnectMode mode) {
+    return {mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}};
+}
+
+std::vector<ServerSession::Outgoing> ServerSession::answer_batch(const std::vector<Json>& answer,
+                                                                 const ReplyPolicy& policy) {
+    std::vector<Outgoing> batch;
+    for (int copy = 0; copy <= policy.duplicates; ++copy)
+        for (const auto& message : answer) batch.push_back({Outgoing::Kind::text, write_message(message, policy.form)});
+    return batch;
 }
 
 void ServerSession::send_batch(std::vector<Outgoing> batch, int delay_ms) {

@@ -56,6 +56,10 @@ private:
     void on_disconnect_timer(DisconnectMode mode, boost::beast::error_code ec);
     bool disconnect_applies(const Scenario& scenario) const;
 
+    // The queue item that ends the connection the way `mode` says.
+    static Outgoing disconnect_item(DisconnectMode mode);
+    // `answer` as written on the wire, followed by the policy's extra copies of it.
+    static std::vector<Outgoing> answer_batch(const std::vector<Json>& answer, const ReplyPolicy& policy);
     // Sends a batch now, or after the delay; a batch keeps its order and is never interleaved.
     void send_batch(std::vector<Outgoing> batch, int delay_ms);
     void enqueue(Outgoing item);
