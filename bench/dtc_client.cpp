@@ -25,7 +25,7 @@ std::vector<std::string> argv_for(std::uint16_t port) {
     return {"bench", "-n", "127.0.0.1", "-p", std::to_string(port), "-q", "11098", "-s"};
 }
 
-// ---- (1) routing against parsing ----
+// ---- routing against parsing ----
 
 void BM_parse_json_only(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(lib::parse_json_strict(UPDATE));
@@ -48,7 +48,7 @@ void BM_route_update_no_subscriber(benchmark::State& state) {
 }
 BENCHMARK(BM_route_update_no_subscriber);
 
-// ---- (3) requests ----
+// ---- requests ----
 
 struct LiveSession {
     explicit LiveSession(dtc_test::Scenario scenario) : server(std::move(scenario)) {

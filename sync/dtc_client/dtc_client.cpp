@@ -5,6 +5,7 @@
 #include "dtc/enums/request_action_enum.h"
 #include "dtc/enums/trade_mode_enum.h"
 #include "dtc/message_types/heartbeat.h"
+#include "dtc/message_types/historical_price_data_request.h"
 #include "dtc/message_types/logon_request.h"
 #include "dtc/message_types/market_data_request.h"
 #include "dtc/message_types/market_depth_request.h"
@@ -21,7 +22,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <limits>
 
 namespace dtc_client {
 
@@ -59,27 +59,6 @@ constexpr OptionRow OPTIONS[] = {
     {"-x", "--password", "Server Password", lib::ArgKind::Text, false},
 };
 
-constexpr std::string_view HISTORICAL_PRICE_DATA_REQUEST = "HistoricalPriceDataRequest";
-
-// A received number as an integer when it has an integral value (5 and 5.0
-// both give 5); nothing for any other value, so a text never matches a number.
-std::optional<std::int64_t> integral_value(const Json& value) {
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return static_cast<std::int64_t>(v);
-        return std::nullopt;
-    }
-    if (value.is_number_float()) {
-        const double v = value.get<double>();
-        constexpr double bound = 9223372036854775808.0;  // 2^63
-        if (v >= -bound && v < bound && static_cast<double>(static_cast<std::int64_t>(v)) == v)
-            return static_cast<std::int64_t>(v);
-    }
-    return std::nullopt;
-}
-
 double seconds_since_epoch() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -94,7 +73,7 @@ std::string type_text_of(const std::string& message_text) {
     try {
         const Json parsed = lib::parse_json_strict(message_text);
         if (parsed.is_object()) {
-            const auto found = parsed.find("Type");
+            const auto found = parsed.find(dtc::TYPE);
             if (found != parsed.end()) return found->dump();
         }
     } catch (const std::exception&) {
@@ -283,7 +262,7 @@ void DTCClient::on_message(const std::string& message_text) {
     // A reply to a waiting request whose answer is not complete yet. A reply
     // for a complete answer (a late duplicate) goes on like one whose request
     // no longer waits, so that it cannot spoil the answer.
-    if (const auto request_id = integral_value(record.get(REQUEST_ID))) {
+    if (const auto request_id = dtc::integral_value(record.get(REQUEST_ID))) {
         std::lock_guard lock(responses_mutex_);
         const auto found = responses_.find(*request_id);
         if (found != responses_.end() && !found->second->is_complete()) {
@@ -326,7 +305,7 @@ void DTCClient::feed_response(const std::shared_ptr<Response>& entry, const dtc:
 
 void DTCClient::on_logon_response(const dtc::MessageRecord& record) {
     const Json& result = record.get("Result");
-    if (result.is_boolean() || integral_value(result) != dtc::LogonStatusEnum::LOGON_SUCCESS)
+    if (result.is_boolean() || dtc::integral_value(result) != dtc::LogonStatusEnum::LOGON_SUCCESS)
         throw lib::LogonError();
     is_logon_ = true;
     start_post_login_thread();
@@ -406,7 +385,7 @@ std::int64_t DTCClient::get_next_request_id() { return ++last_request_id_; }
 
 std::optional<std::vector<Json>> DTCClient::request_response(std::int64_t request_id,
                                                            const lib::BaseMessageType& request) {
-    if (request.get_message_type_name() == HISTORICAL_PRICE_DATA_REQUEST) return std::nullopt;
+    if (request.get_message_type_name() == dtc::HistoricalPriceDataRequest::type_name) return std::nullopt;
     if (!is_logon_) throw lib::LogonError();
 
     auto entry = std::make_shared<Response>(request_id);
@@ -598,7 +577,7 @@ void DTCClient::send_data_request_locked(int request_action, std::string_view da
 
 void DTCClient::forward(const dtc::MessageRecord& record) {
     if (subscription_count_.load() == 0) return;
-    const auto symbol_id = integral_value(record.get("SymbolID"));
+    const auto symbol_id = dtc::integral_value(record.get("SymbolID"));
     if (!symbol_id) return;
 
     // Every subscriber of the symbol, whatever its kind (market-data and

@@ -44,7 +44,7 @@ std::unique_ptr<HistoricalTradesRequest> HistoricalTradesRequest::from_message_s
 }
 
 std::unique_ptr<HistoricalTradesRequest> HistoricalTradesRequest::from_message_long(const Json& message_obj) {
-    const auto found = message_obj.find("Type");
+    const auto found = message_obj.find(TYPE);
     Json type = found == message_obj.end() ? Json(message_type_number) : *found;
     return std::unique_ptr<HistoricalTradesRequest>(
         new HistoricalTradesRequest(std::move(type), read_keyed(record_spec(), message_obj)));

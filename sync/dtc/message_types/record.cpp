@@ -5,12 +5,6 @@
 
 namespace dtc {
 
-namespace {
-
-constexpr std::string_view TYPE_KEY = "Type";
-
-}  // namespace
-
 int RecordSpec::field_index(std::string_view key) const {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].key == key) return static_cast<int>(i);
@@ -26,7 +20,7 @@ RecordSpec make_record_spec(int type, std::string_view name, std::span<const Fie
     layout.from_message = from_message;
     std::vector<int> order(fields.size() + 1);
     std::iota(order.begin(), order.end(), -1);
-    auto key_of = [&](int i) { return i < 0 ? TYPE_KEY : fields[static_cast<std::size_t>(i)].key; };
+    auto key_of = [&](int i) { return i < 0 ? TYPE : fields[static_cast<std::size_t>(i)].key; };
     std::sort(order.begin(), order.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
     layout.write_order = std::move(order);
     return layout;
@@ -37,21 +31,21 @@ MessageRecord::MessageRecord(const RecordSpec& layout, Json type, std::vector<Js
 
 const Json& MessageRecord::get(std::string_view key) const {
     static const Json absent;
-    if (key == TYPE_KEY) return type_;
+    if (key == TYPE) return type_;
     const int i = spec_->field_index(key);
     return i < 0 ? absent : values_[static_cast<std::size_t>(i)];
 }
 
 lib::OrderedJson MessageRecord::attributes() const {
     lib::OrderedJson map = lib::OrderedJson::object();
-    map[std::string(TYPE_KEY)] = type_;
+    map[std::string(TYPE)] = type_;
     for (std::size_t i = 0; i < values_.size(); ++i) map[std::string(spec_->fields[i].key)] = values_[i];
     return map;
 }
 
 Json MessageRecord::keyed_map(bool logging) const {
     Json map = Json::object();
-    if (!type_.is_null()) map[std::string(TYPE_KEY)] = lib::without_null_members(type_);
+    if (!type_.is_null()) map[std::string(TYPE)] = lib::without_null_members(type_);
     for (std::size_t i = 0; i < values_.size(); ++i) {
         if (values_[i].is_null()) continue;
         const std::string key(spec_->fields[i].key);
@@ -74,7 +68,7 @@ std::string MessageRecord::write_text(lib::JsonOptions options) const {
     for (int i : spec_->write_order) {
         const Json& value = i < 0 ? type_ : values_[static_cast<std::size_t>(i)];
         if (value.is_null()) continue;
-        const std::string_view key = i < 0 ? TYPE_KEY : spec_->fields[static_cast<std::size_t>(i)].key;
+        const std::string_view key = i < 0 ? TYPE : spec_->fields[static_cast<std::size_t>(i)].key;
         if (!first) out += form.item_separator;
         first = false;
         if (options.pretty) out += "\n    ";

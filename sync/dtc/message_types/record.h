@@ -16,6 +16,9 @@ namespace dtc {
 
 using lib::Json;
 
+// The key of the message type number in every record and every received object.
+inline constexpr std::string_view TYPE = "Type";
+
 // One field: its DTC JSON key and its constructor keyword.
 struct FieldSpec {
     std::string_view key;

@@ -101,7 +101,6 @@
 #include "dtc/message_types/user_message.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace dtc {
@@ -214,25 +213,23 @@ constexpr std::array<SpecFn, 99> DISPATCH_TABLE{{
     &HistoricalTradesResponse::record_spec,
 }};
 
-// The number a "Type" value names, when it names one: integers directly,
-// reals only when finite and integral; texts, booleans, null, arrays and
-// objects name none.
-std::optional<long long> type_number(const Json& value) {
+}  // namespace
+
+std::optional<std::int64_t> integral_value(const Json& value) {
     if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
     if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return std::nullopt;
-        return static_cast<long long>(u);
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(v);
     }
     if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 1e15) return std::nullopt;
-        return static_cast<long long>(d);
+        const double v = value.get<double>();
+        constexpr double bound = 9223372036854775808.0;  // 2^63
+        if (v >= -bound && v < bound && static_cast<double>(static_cast<std::int64_t>(v)) == v)
+            return static_cast<std::int64_t>(v);
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::span<const RecordSpec& (*const)()> MessageUtil::dispatch_table() {
     return DISPATCH_TABLE;
@@ -241,13 +238,13 @@ std::span<const RecordSpec& (*const)()> MessageUtil::dispatch_table() {
 const RecordSpec* MessageUtil::find_record_spec(const Json& type_value) {
     // The numbers all differ, so a lookup by number picks the same row as
     // testing the rows in order.
-    static const std::vector<std::pair<long long, const RecordSpec*>> by_number = [] {
-        std::vector<std::pair<long long, const RecordSpec*>> rows;
+    static const std::vector<std::pair<std::int64_t, const RecordSpec*>> by_number = [] {
+        std::vector<std::pair<std::int64_t, const RecordSpec*>> rows;
         for (SpecFn layout : DISPATCH_TABLE) rows.emplace_back(layout().type, &layout());
         std::sort(rows.begin(), rows.end());
         return rows;
     }();
-    const auto number = type_number(type_value);
+    const auto number = integral_value(type_value);
     if (!number) return nullptr;
     const auto it = std::lower_bound(by_number.begin(), by_number.end(), std::make_pair(*number, (const RecordSpec*)nullptr));
     return it != by_number.end() && it->first == *number ? it->second : nullptr;

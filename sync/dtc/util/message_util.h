@@ -3,15 +3,13 @@
 
 #include "dtc/message_types/record.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
 
 namespace dtc {
-
-// The key of the message type number in every received object.
-inline constexpr std::string_view TYPE = "Type";
 
 // The text is valid JSON but not an object.
 class MessageTypeError : public std::runtime_error {
@@ -24,6 +22,12 @@ class MissingKeyError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The integer a received number stands for: integers as they are, reals
+// only when finite, integral and within 64 bits (5 and 5.0 both give 5);
+// nothing for texts, booleans, null and containers, so that a text never
+// matches a number.
+std::optional<std::int64_t> integral_value(const Json& value);
 
 class MessageUtil {
 public:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
@@ -124,5 +126,35 @@ TEST(ParseIncomingMessage, numbers_keep_their_kind) {
     EXPECT_TRUE(record->get("NumDroppedMessages").is_number_integer());
     EXPECT_TRUE(record->get("CurrentDateTime").is_number_float());
 }
+
+struct IntegralCase {
+    const char* label;
+    const char* text;
+    std::optional<std::int64_t> value;
+};
+
+void PrintTo(const IntegralCase& c, std::ostream* os) { *os << c.label; }
+
+const std::array INTEGRAL_CASES{
+    IntegralCase{"integer", "5", 5},
+    IntegralCase{"negative", "-3", -3},
+    IntegralCase{"integral_real", "5.0", 5},
+    IntegralCase{"largest_signed", "9223372036854775807", INT64_MAX},
+    IntegralCase{"unsigned_beyond_signed", "18446744073709551615", std::nullopt},
+    IntegralCase{"fraction", "5.5", std::nullopt},
+    IntegralCase{"real_beyond_64_bits", "1e300", std::nullopt},
+    IntegralCase{"text", R"("5")", std::nullopt},
+    IntegralCase{"boolean", "true", std::nullopt},
+    IntegralCase{"null", "null", std::nullopt},
+};
+
+class IntegralValue : public ::testing::TestWithParam<IntegralCase> {};
+
+TEST_P(IntegralValue, reads_only_numbers_with_an_integral_64_bit_value) {
+    EXPECT_EQ(dtc::integral_value(dtc::Json::parse(GetParam().text)), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IntegralValue, ::testing::ValuesIn(INTEGRAL_CASES),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
