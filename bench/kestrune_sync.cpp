@@ -58,6 +58,19 @@ nlohmann::json trade(int i) {
             {"Commission", 4.5}};
 }
 
+// The first n trades as the message handler hands them to the database.
+std::vector<lib::Json> received_trades(int n) {
+    std::vector<lib::Json> received;
+    for (int i = 0; i < n; ++i) {
+        lib::Json m = trade(i);
+        m["Type"] = 10102;
+        m["RequestID"] = 2224;
+        m["TradeAccount"] = ACCOUNT;
+        received.push_back(std::move(m));
+    }
+    return received;
+}
+
 // The program writes its log to standard error, which the journal discards;
 // formatting every line still costs, so the benchmark writes them to the null device.
 struct DiscardedLog {
@@ -141,14 +154,7 @@ BENCHMARK(BM_history_burst_stored)->Arg(5000)->Arg(20000)->Iterations(3)->UseMan
 // commits would: the cost the grouping avoids.
 void BM_stage_trades_one_commit_each(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<lib::Json> received;
-    for (int i = 0; i < n; ++i) {
-        lib::Json m = trade(i);
-        m["Type"] = 10102;
-        m["RequestID"] = 2224;
-        m["TradeAccount"] = ACCOUNT;
-        received.push_back(std::move(m));
-    }
+    const std::vector<lib::Json> received = received_trades(n);
     for (auto _ : state) {
         state.PauseTiming();
         Scratch dir;
@@ -170,14 +176,7 @@ void merge_account(benchmark::State& state, bool with_hash_indexes) {
         db.with_connection([](custom_dtc_client::Connection& conn) {
             conn.exec("DROP INDEX idx_trades_trade_hash; DROP INDEX idx_trades_temp_trade_hash;");
         });
-    std::vector<lib::Json> received;
-    for (int i = 0; i < n; ++i) {
-        lib::Json m = trade(i);
-        m["Type"] = 10102;
-        m["RequestID"] = 2224;
-        m["TradeAccount"] = ACCOUNT;
-        received.push_back(std::move(m));
-    }
+    const std::vector<lib::Json> received = received_trades(n);
     db.insert_trades_temp(received);
     db.sync_trades_with_temp(ACCOUNT);
 

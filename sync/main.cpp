@@ -3,7 +3,6 @@
 #include "CustomDTCClient/server_probe.h"
 #include "CustomDTCClient/warning_box.h"
 #include "lib/constants.h"
-#include "lib/error.h"
 #include "lib/logging.h"
 #include "lib/util.h"
 

@@ -426,15 +426,8 @@ std::vector<Value> staged_row(const lib::Json& trade_data) {
 }  // namespace
 
 void DBManager::insert_trade_temp(const lib::Json& trade_data) {
-    // Everything that needs no database is done before the lock is taken.
-    const std::vector<Value> values = staged_row(trade_data);
-
-    std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    Statement st = conn_.prepare(insert_trade_temp_sql());
-    st.bind_all(values);
-    st.run();
-    tx.commit();
+    // The row is worked out before insert_row takes the lock.
+    insert_row(insert_trade_temp_sql(), staged_row(trade_data));
 }
 
 std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Json>& trades) {

@@ -37,7 +37,7 @@ Value value_from_json(const nlohmann::json& value) {
     throw std::invalid_argument("a list or map cannot be stored in one column");
 }
 
-std::string hex_text(const Blob& bytes) {
+std::string hex_text(std::span<const unsigned char> bytes) {
     static constexpr char DIGITS[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 2);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <string>
 
 namespace custom_dtc_client {
@@ -19,6 +20,7 @@ Value value_from_json(const nlohmann::json& value);
 // texts as texts and blobs as lower-case hexadecimal texts.
 nlohmann::json json_from_value(const Value& value);
 
-std::string hex_text(const Blob& bytes);
+// Lower-case hexadecimal, two digits per byte.
+std::string hex_text(std::span<const unsigned char> bytes);
 
 }  // namespace custom_dtc_client

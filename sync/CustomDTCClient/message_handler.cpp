@@ -16,10 +16,6 @@ namespace custom_dtc_client {
 
 namespace {
 
-// The type numbers of the client's own update records.
-const int BALANCE_UPDATE_TYPE = AccountBalanceUpdate(0, std::string()).Type;
-const int POSITION_UPDATE_TYPE = PositionUpdate(0, lib::Json::object()).Type;
-
 bool is_type(const lib::Json& type, int number) { return type.is_number() && type == number; }
 
 }  // namespace
@@ -39,10 +35,10 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
         lib::log_error("[CustomDTCClient] Reçu HISTORICAL_TRADES_REJECT : %s", display_form(map));
     } else if (is_type(type, dtc::MessageTypes::TRADE_ACCOUNT_RESPONSE)) {
         if (info) lib::log_info("[CustomDTCClient] Reçu TRADE_ACCOUNT_RESPONSE : %s", display_form(map));
-    } else if (is_type(type, BALANCE_UPDATE_TYPE)) {
+    } else if (is_type(type, ACCOUNT_BALANCE_UPDATE)) {
         if (info) lib::log_info("[CustomDTCClient] Reçu ACCOUNT_BALANCE_UPDATE : %s", message.to_JSON());
         db_.insert_account_balance(balance_map(map));
-    } else if (is_type(type, POSITION_UPDATE_TYPE)) {
+    } else if (is_type(type, POSITION_UPDATE)) {
         if (info) lib::log_info("[CustomDTCClient] Reçu POSITION_UPDATE : %s", message.to_JSON());
         db_.insert_position_update(position_map(map));
     } else if (lib::log_enabled(lib::LogLevel::DEBUG)) {
