@@ -10,6 +10,7 @@ packages=(
   qt6-tools-dev-tools qt6-translations-l10n libxkbcommon-dev libgl-dev fonts-dejavu-core
   libhpdf-dev libboost-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev poppler-utils xvfb xdotool x11-apps imagemagick chromium
   nodejs curl
 )
 
