@@ -12,12 +12,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -131,11 +136,10 @@ long long count_rows(const QString& path, const char* sql, const std::vector<qv:
 }
 
 ModalResponder::ModalResponder(std::vector<Answer> answers) : answers_(std::move(answers)) {
-  QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-  timer_.start(10);
+  qApp->installEventFilter(this);
 }
 
-ModalResponder::~ModalResponder() { timer_.stop(); }
+ModalResponder::~ModalResponder() { qApp->removeEventFilter(this); }
 
 QStringList ModalResponder::texts() const {
   QStringList out;
@@ -149,14 +153,34 @@ QStringList ModalResponder::titles() const {
   return out;
 }
 
-void ModalResponder::poll() {
-  QWidget* dialog = QApplication::activeModalWidget();
-  if (dialog == nullptr || !dialog->isVisible()) return;
-  for (const QPointer<QWidget>& done : handled_) {
-    if (done == dialog) return;
+bool ModalResponder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog != nullptr && dialog->isWindow() && dialog->isModal()) {
+      answer_when_running({QPointer<QWidget>(dialog), QThread::currentThread()->loopLevel()});
+    }
   }
-  handled_ << QPointer<QWidget>(dialog);
+  return false;
+}
 
+// exec() shows the dialog and then enters its loop, one level deeper than
+// where it was shown; a queued call can run in between (in an event loop
+// that show() spins), so it posts itself again until the dialog's loop runs.
+void ModalResponder::answer_when_running(const Pending& pending) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, pending] {
+        if (!pending.dialog) return;
+        if (QThread::currentThread()->loopLevel() <= pending.loop_level) {
+          answer_when_running(pending);
+          return;
+        }
+        answer(pending.dialog);
+      },
+      Qt::QueuedConnection);
+}
+
+void ModalResponder::answer(QWidget* dialog) {
   SeenDialog seen{QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(), QString()};
   if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
     seen.kind = QStringLiteral("message");
@@ -171,8 +195,8 @@ void ModalResponder::poll() {
   }
   seen_.push_back(seen);
 
-  const Answer answer = next_ < answers_.size() ? answers_[next_++] : reject();
-  answer(dialog);
+  const Answer chosen = next_ < answers_.size() ? answers_[next_++] : reject();
+  chosen(dialog);
 }
 
 ModalResponder::Answer ModalResponder::accept() {
@@ -231,7 +255,15 @@ ModalResponder::Answer ModalResponder::pick_file(const QString& path) {
   return [path](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
     if (dialog == nullptr) throw std::runtime_error("not a file dialog");
-    dialog->selectFile(path);
+    // selectFile() leaves the name field alone while it has the keyboard
+    // focus, and a selected row of the list wins over the typed name: type
+    // the name into its folder and drop any selection, as a user would.
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) throw std::runtime_error("the file dialog has no name field");
+    name->setText(file.fileName());
+    if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"))) list->selectionModel()->clear();
     static_cast<QDialog*>(dialog)->accept();
   };
 }

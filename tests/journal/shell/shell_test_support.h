@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -63,13 +62,16 @@ struct SeenDialog {
   QString text;
 };
 
-// Answers the modal dialogs that open, one answer per dialog, in order. A
-// dialog beyond the answers is closed (rejected) and recorded all the same.
-class ModalResponder {
+// Answers the modal dialogs that open, one answer per dialog, in the order
+// they are shown. A dialog beyond the answers is closed (rejected) and
+// recorded all the same. A dialog is answered from inside its own event
+// loop, never before it runs: answering a dialog whose exec() has not yet
+// entered its loop would leave that loop running for ever.
+class ModalResponder : public QObject {
  public:
   using Answer = std::function<void(QWidget*)>;
   explicit ModalResponder(std::vector<Answer> answers = {});
-  ~ModalResponder();
+  ~ModalResponder() override;
 
   const std::vector<SeenDialog>& seen() const { return seen_; }
   QStringList texts() const;
@@ -85,13 +87,20 @@ class ModalResponder {
   static Answer pick_colour(const QColor& colour);     // the colour chooser
   static Answer press(int standard_button);            // a message box button
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  void poll();
+  struct Pending {
+    QPointer<QWidget> dialog;
+    int loop_level;  // the thread's event-loop depth when the dialog was shown
+  };
+  void answer_when_running(const Pending& pending);
+  void answer(QWidget* dialog);
+
   std::vector<Answer> answers_;
   std::vector<SeenDialog> seen_;
   std::size_t next_ = 0;
-  QList<QPointer<QWidget>> handled_;
-  QTimer timer_;
 };
 
 // The menu bar of a window as texts: one "Title: entry | entry | --- | ..."

@@ -28,6 +28,10 @@ QString lamp(const char* colour) {
   return u8("background-color: ") + u8(colour) + u8("; border: 1px solid black; border-radius: 8px;");
 }
 
+// A bound for what the child does on its own (start, write its arguments,
+// end): it only turns a hang into a failure, so it is generous.
+constexpr int CHILD_WAIT_MS = 60000;
+
 bool process_gone(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH; }
 
 // A window whose program folder holds the client double (unless `with_client` is false).
@@ -67,7 +71,7 @@ class SyncClientControlTest : public QObject {
     QCOMPARE(s.lamp_style(), lamp("red"));
     QCOMPARE(s.start(), u8("DTC client démarré.\n") + TIMER_LINES);
     QCOMPARE(s.lamp_style(), lamp("green"));
-    QTRY_COMPARE(s.launches().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.launches().size(), 1, CHILD_WAIT_MS);
     QCOMPARE(s.launches().first(),
              (QStringList{s.program + u8("/Client_DTC/Kestrune"), u8("-n"), u8("127.0.0.1"), u8("-l"), u8("-p"),
                           u8("11099"), u8("-q"), u8("11098")}));
@@ -86,7 +90,7 @@ class SyncClientControlTest : public QObject {
     QVERIFY(process_gone(pid));
 
     QCOMPARE(s.start(), u8("DTC client démarré.\n") + TIMER_LINES);
-    QTRY_COMPARE(s.launches().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(s.launches().size(), 2, CHILD_WAIT_MS);
     QCOMPARE(s.stop(), u8("Rafraîchissement automatique arrêté.\nClient DTC arrêté."));
   }
 
@@ -94,10 +98,10 @@ class SyncClientControlTest : public QObject {
     Setup s;
     s.ws.write_file(QStringLiteral("kestrune_exit_now"), "");
     QCOMPARE(s.start(), u8("DTC client démarré.\n") + TIMER_LINES);
-    QTRY_COMPARE(s.lamp_style(), lamp("red"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.lamp_style(), lamp("red"), CHILD_WAIT_MS);
     QVERIFY(s.window->dtc_process);  // still held until a start or a stop
     QCOMPARE(s.start(), u8("DTC client démarré.\n") + TIMER_LINES);
-    QTRY_COMPARE(s.launches().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(s.launches().size(), 2, CHILD_WAIT_MS);
   }
 
   void missing_client_is_reported_and_the_timer_runs_all_the_same() {
@@ -124,7 +128,7 @@ class SyncClientControlTest : public QObject {
     Setup s(true, std::chrono::milliseconds(300));
     s.ws.write_file(QStringLiteral("kestrune_ignore_term"), "");
     s.start();
-    QTRY_COMPARE(s.launches().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.launches().size(), 1, CHILD_WAIT_MS);
     const qint64 pid = s.window->dtc_process->processId();
     QCOMPARE(s.stop(), u8("Rafraîchissement automatique arrêté.\nClient DTC arrêté."));
     QVERIFY(process_gone(pid));
@@ -133,7 +137,7 @@ class SyncClientControlTest : public QObject {
   void closing_the_window_stops_the_client() {
     Setup s;
     s.start();
-    QTRY_COMPARE(s.launches().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.launches().size(), 1, CHILD_WAIT_MS);
     const qint64 pid = s.window->dtc_process->processId();
     QAction* quit = s.window->menuBar()->actions().first()->menu()->actions().last();
     QCOMPARE(quit->text(), u8("Quitter"));
