@@ -2,13 +2,9 @@
 #include "CustomDTCClient/custom_dtc_client.h"
 #include "CustomDTCClient/server_probe.h"
 #include "CustomDTCClient/warning_box.h"
-#include "lib/constants.h"
-#include "lib/logging.h"
-#include "lib/util.h"
+#include "lib/program_main.h"
 
 #include <cstdint>
-#include <exception>
-#include <string>
 
 namespace {
 
@@ -28,29 +24,13 @@ int run() {
         custom_dtc_client::show_server_warning();
         return 1;
     }
-    try {
-        custom_dtc_client::CustomDTCClient client(CLIENT_SYMBOL, CLIENT_TRADE_ACCOUNT, CLIENT_START_UNIX_TS,
-                                                  CLIENT_REQUEST_ID);
-        client.start();
-    } catch (const std::exception& error) {
-        lib::log_error(std::string("Erreur: ") + error.what());
-        return 1;
-    }
+    custom_dtc_client::CustomDTCClient client(CLIENT_SYMBOL, CLIENT_TRADE_ACCOUNT, CLIENT_START_UNIX_TS,
+                                              CLIENT_REQUEST_ID);
     // start returns only after an interrupt or termination signal.
+    client.start();
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
-    // The client reads its command line from what is kept here.
-    lib::init_constants(argc, argv);
-    lib::root_logger().set_level(lib::LogLevel::INFO);
-    lib::basic_config();
-    try {
-        return run();
-    } catch (const lib::ProcessExit& exit) {
-        // The argument parser has logged all there is to say.
-        return exit.status;
-    }
-}
+int main(int argc, char* argv[]) { return lib::run_program(argc, argv, run); }

@@ -128,8 +128,10 @@ public:
     // before `start`, which then returns at once.
     void stop();
 
-    // Handler of SIGINT and SIGTERM; the number is not used. Same as `stop`.
-    void exit(int signal_number);
+    // Handler of SIGINT and SIGTERM, run on the thread that runs `start`;
+    // the number is not used. Same as `stop`. A derived program may end its
+    // own parts first, and then call this.
+    virtual void exit(int signal_number);
 
     // True once `stop` or a signal has asked the loop to end. A stopped
     // client does not start again.
