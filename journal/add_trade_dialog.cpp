@@ -1,5 +1,7 @@
 #include "add_trade_dialog.h"
 
+#include "customize_suggestions_dialog.h"
+#include "dialog_buttons.h"
 #include "number_text.h"
 #include "screenshot_file.h"
 #include "suggestions_file.h"
@@ -7,7 +9,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -98,18 +99,12 @@ AddTradeDialog::AddTradeDialog(QWidget* parent) : QDialog(parent) {
   form->addRow(tr("Capture d'écran :"), screenshot_row);
   layout->addLayout(form);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  qv::add_ok_cancel_buttons(*this, *layout);
 }
 
 void AddTradeDialog::load_emotion_suggestions() {
-  const QStringList states = qv::read_suggestion_list(qv::SuggestionList::EmotionStates, "AddTradeDialog");
-  emotion_combo->clear();
-  emotion_combo->addItem(tr("Sélectionnez un état émotionnel"));
-  emotion_combo->addItems(states);
-  emotion_combo->setCurrentIndex(0);
+  fill_suggestion_combo(*emotion_combo, tr("Sélectionnez un état émotionnel"),
+                        qv::read_suggestion_list(qv::SuggestionList::EmotionStates, "AddTradeDialog"));
 }
 
 void AddTradeDialog::on_browse_screenshot() {

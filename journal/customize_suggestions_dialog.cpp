@@ -1,9 +1,9 @@
 #include "customize_suggestions_dialog.h"
 
+#include "dialog_buttons.h"
 #include "modal_run.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -45,10 +45,7 @@ CustomizeSuggestionsDialog::CustomizeSuggestionsDialog(QWidget* parent) : QDialo
   form->addRow(tr("Emotion States (one per line):"), emotions_edit);
   layout->addLayout(form);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CustomizeSuggestionsDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  qv::add_ok_cancel_buttons(*this, *layout);
 
   load_suggestions();
 }

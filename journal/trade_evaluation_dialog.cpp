@@ -2,13 +2,13 @@
 
 #include "customize_suggestions_dialog.h"
 #include "db_utils.h"
+#include "dialog_buttons.h"
 #include "modal_run.h"
 #include "number_text.h"
 #include "screenshot_file.h"
 #include "suggestions_file.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -87,10 +87,7 @@ TradeEvaluationDialog::TradeEvaluationDialog(QWidget* parent, const QString& rem
   form->addRow(QString(), customize_button);
   layout->addLayout(form);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  qv::add_ok_cancel_buttons(*this, *layout);
 }
 
 void TradeEvaluationDialog::load_remark_suggestions() {

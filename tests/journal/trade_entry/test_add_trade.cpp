@@ -12,8 +12,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -96,13 +94,12 @@ const QStringList STORED_EXAMPLE = {
     u8("text(\"Confiant\")"), u8("none"),
 };
 
+// The window's command of that text; every menu entry is a child of the window.
 QAction* menu_action(MainWindow& window, const QString& text) {
-  for (QAction* title : window.menuBar()->actions()) {
-    for (QAction* entry : title->menu()->actions()) {
-      if (entry->text() == text) return entry;
-    }
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->text() == text) return action;
   }
-  return nullptr;
+  throw std::runtime_error("no such menu entry");
 }
 
 // A main window over a database with the accounts A1 (shown) and A2, two

@@ -1,5 +1,6 @@
 // Shows one trade-entry dialog, styled and themed as the journal is, for a look under a virtual display:
-//   trade_entry_preview add|evaluation|suggestions [fr|en]
+//   trade_entry_preview add|evaluation|suggestions|save-error [fr|en]
+// (save-error presses OK in the editor at once: run it where suggestions.json cannot be written).
 #include "add_trade_dialog.h"
 #include "customize_suggestions_dialog.h"
 #include "theme_manager.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -33,10 +35,14 @@ int main(int argc, char** argv) {
   } else if (std::strcmp(which, "evaluation") == 0) {
     dialog = std::make_unique<TradeEvaluationDialog>(nullptr, QStringLiteral("Cassure du range"), 3.0,
                                                      QString::fromUtf8("Confiant"), QStringLiteral("/tmp/shot.png"));
-  } else if (std::strcmp(which, "suggestions") == 0) {
-    dialog = std::make_unique<CustomizeSuggestionsDialog>();
+  } else if (std::strcmp(which, "suggestions") == 0 || std::strcmp(which, "save-error") == 0) {
+    auto editor = std::make_unique<CustomizeSuggestionsDialog>();
+    if (std::strcmp(which, "save-error") == 0) {
+      QTimer::singleShot(1000, editor.get(), [editor = editor.get()] { editor->accept(); });
+    }
+    dialog = std::move(editor);
   } else {
-    std::fprintf(stderr, "usage: trade_entry_preview add|evaluation|suggestions [fr|en]\n");
+    std::fprintf(stderr, "usage: trade_entry_preview add|evaluation|suggestions|save-error [fr|en]\n");
     return 2;
   }
   dialog->show();
