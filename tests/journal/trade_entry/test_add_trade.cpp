@@ -31,7 +31,8 @@ const QString PLACEHOLDER = u8("Sélectionnez un état émotionnel");
 const QStringList DEFAULT_EMOTIONS = {u8("Calme"),    u8("Stressé"), u8("Confiant"),
                                       u8("Impulsif"), u8("Neutre"),  u8("Ennui")};
 // Not only image bytes: the screenshot is whatever the file holds.
-const QByteArray SCREENSHOT("\x89PNG\r\n\x1a\n\0\xff\0payload", 20);
+constexpr char SCREENSHOT_BYTES[] = "\x89PNG\r\n\x1a\n\0\xff\0payload";
+const QByteArray SCREENSHOT(SCREENSHOT_BYTES, sizeof SCREENSHOT_BYTES - 1);
 
 QStringList form_labels(const QDialog& dialog) {
   QStringList labels;
@@ -314,7 +315,7 @@ class AddTradeTest : public QObject {
     QCOMPARE(trades.size(), std::size_t{3});
     const qv::TradeRow& added = trades.front();  // the earliest close time
     QStringList expected = STORED_EXAMPLE;
-    expected[13] = u8("bytes(20)");
+    expected[13] = u8("bytes(18)");
     QCOMPARE(shown_row(added, 1), expected);
     QCOMPARE(std::get<QByteArray>(added[qv::TRADE_SCREENSHOT]), SCREENSHOT);
     QCOMPARE(w.trades(), 5LL);

@@ -34,8 +34,9 @@ const QStringList DEFAULT_REMARKS = {u8("Achat d'un support"), u8("Vente sur ré
                                      u8("VAL")};
 const QStringList DEFAULT_EMOTIONS = {u8("Calme"),    u8("Stressé"), u8("Confiant"),
                                       u8("Impulsif"), u8("Neutre"),  u8("Ennui")};
-const QByteArray STORED_IMAGE("stored\0image", 12);
-const QByteArray NEW_IMAGE("\x89PNG new", 8);
+constexpr char STORED_IMAGE_BYTES[] = "stored\0image";
+const QByteArray STORED_IMAGE(STORED_IMAGE_BYTES, sizeof STORED_IMAGE_BYTES - 1);
+const QByteArray NEW_IMAGE("\x89PNG new");
 
 TradeEvaluationDialog& evaluation_dialog(QWidget* w) {
   auto* dialog = qobject_cast<TradeEvaluationDialog*>(w);
