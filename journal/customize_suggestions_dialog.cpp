@@ -68,7 +68,7 @@ void CustomizeSuggestionsDialog::accept() {
                                 QMessageBox::Ok, this);
     box->setTextFormat(Qt::PlainText);
     const QPointer<CustomizeSuggestionsDialog> alive(this);
-    qv::run_modal(box);
+    qv::run_modal_and_keep(box);
     if (!alive) return;
   }
   QDialog::accept();

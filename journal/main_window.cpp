@@ -527,7 +527,7 @@ void MainWindow::refresh_account_tab(const QString& account_name) {
 void MainWindow::refresh_all_tabs() { refresh_account_tab(combo_account->currentText()); }
 
 void MainWindow::on_add_trade() {
-  const qv::ModalOutcome<AddTradeDialog> run = qv::run_modal(new AddTradeDialog(this));
+  const qv::ModalOutcome<AddTradeDialog> run = qv::run_modal_and_keep(new AddTradeDialog(this));
   if (!run.accepted) return;
   const qv::TradeData trade_data = run.dialog->get_trade_data();
   const QString account = qv::text_of(trade_data[0]);

@@ -18,7 +18,7 @@ struct ModalOutcome {
 
 // Runs `dialog`, built on the heap with a parent, modally and takes it back.
 template <typename Dialog>
-ModalOutcome<Dialog> run_modal(Dialog* dialog) {
+ModalOutcome<Dialog> run_modal_and_keep(Dialog* dialog) {
   const QPointer<Dialog> alive(dialog);
   const int result = dialog->exec();
   if (!alive) return {};

@@ -12,7 +12,7 @@ std::optional<QString> choose_screenshot_file(QWidget* parent, const QString& ca
   auto* chooser = new QFileDialog(parent, caption, QString(), filter);
   chooser->setAcceptMode(QFileDialog::AcceptOpen);
   chooser->setFileMode(QFileDialog::ExistingFile);
-  const ModalOutcome<QFileDialog> run = run_modal(chooser);
+  const ModalOutcome<QFileDialog> run = run_modal_and_keep(chooser);
   if (!run.accepted) return std::nullopt;
   const QStringList files = run.dialog->selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;

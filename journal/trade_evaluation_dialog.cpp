@@ -113,7 +113,7 @@ void TradeEvaluationDialog::on_browse_screenshot() {
 
 void TradeEvaluationDialog::customize_suggestions() {
   const QPointer<TradeEvaluationDialog> alive(this);
-  const qv::ModalOutcome<CustomizeSuggestionsDialog> run = qv::run_modal(new CustomizeSuggestionsDialog(this));
+  const qv::ModalOutcome<CustomizeSuggestionsDialog> run = qv::run_modal_and_keep(new CustomizeSuggestionsDialog(this));
   if (!alive || !run.accepted) return;
   load_remark_suggestions();
   load_emotion_suggestions();
@@ -134,7 +134,7 @@ bool evaluate_trade(QWidget* parent, const QString& db_file, const qv::TradeRow&
   if (emotion_state.isEmpty()) emotion_state = QString::fromLatin1(DEFAULT_TRADE_EMOTION);
 
   const qv::ModalOutcome<TradeEvaluationDialog> run =
-      qv::run_modal(new TradeEvaluationDialog(parent, remarks, evaluation.value_or(0.0), emotion_state, QString()));
+      qv::run_modal_and_keep(new TradeEvaluationDialog(parent, remarks, evaluation.value_or(0.0), emotion_state, QString()));
   if (!run.accepted) return false;
   const EvaluationValues values = run.dialog->get_values();
   // No screenshot read: the store keeps the trade's own, so an evaluation
