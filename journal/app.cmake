@@ -15,7 +15,7 @@ add_library(quorvane_shell STATIC
   startup.cpp
 )
 target_include_directories(quorvane_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(quorvane_shell PUBLIC quorvane_store Qt6::Widgets nlohmann_json::nlohmann_json)
+target_link_libraries(quorvane_shell PUBLIC quorvane_store quorvane_trade_entry Qt6::Widgets nlohmann_json::nlohmann_json)
 
 add_executable(Quorvane WIN32 main.cpp)
 target_link_libraries(Quorvane PRIVATE quorvane_shell)

@@ -1,10 +1,12 @@
 #include "main_window.h"
 
+#include "add_trade_dialog.h"
 #include "csv_export.h"
 #include "db_config.h"
 #include "db_connection.h"
 #include "db_utils.h"
 #include "language_setting.h"
+#include "modal_run.h"
 #include "proposed_file_name.h"
 #include "sqlite_db.h"
 #include "sync_client_process.h"
@@ -90,6 +92,7 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     separator(MENU_TOOLS),
     separator(MENU_TOOLS),
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Ajouter un Trade"), nullptr, [](MainWindow& w) { w.on_add_trade(); }},
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un Trade"), nullptr,
      [](MainWindow& w) { w.on_delete_trade(); }},
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un compte"), nullptr,
@@ -522,6 +525,27 @@ void MainWindow::refresh_account_tab(const QString& account_name) {
 }
 
 void MainWindow::refresh_all_tabs() { refresh_account_tab(combo_account->currentText()); }
+
+void MainWindow::on_add_trade() {
+  const qv::ModalOutcome<AddTradeDialog> run = qv::run_modal_and_keep(new AddTradeDialog(this));
+  if (!run.accepted) return;
+  const qv::TradeData trade_data = run.dialog->get_trade_data();
+  const QString account = qv::text_of(trade_data[0]);
+  if (account.isEmpty()) {
+    QMessageBox::warning(this, tr("Erreur"), tr("Le champ 'Compte' est obligatoire."));
+    return;
+  }
+  // With no message after a stored trade, a silent failure would pass for one.
+  try {
+    qv::insert_trade(db_file, trade_data);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, tr("Erreur"),
+                          tr("Erreur lors de l'ajout du trade : {error}")
+                              .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
+    return;
+  }
+  refresh_account_tab(account);
+}
 
 void MainWindow::on_delete_trade() {
   bool ok = false;

@@ -71,6 +71,9 @@ class MainWindow : public QMainWindow {
   void on_choose_db();
   void on_load_db();
   void on_account_changed(const QString& account_name);
+  // Stores a trade typed into the add-trade dialog and reloads the page when
+  // it shows the trade's account; an empty account is refused.
+  void on_add_trade();
   void on_delete_trade();
   void on_export_csv();
   void refresh_account_tab(const QString& account_name);

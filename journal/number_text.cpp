@@ -167,4 +167,19 @@ std::optional<double> parse_real_text(QStringView text) {
   return negative ? -value : value;
 }
 
+std::optional<double> parse_typed_real(QStringView text) {
+  if (!text.contains(u'_')) return parse_real_text(text);
+  const auto is_digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  QString joined;
+  joined.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'_') {
+      joined.append(text[i]);
+      continue;
+    }
+    if (i == 0 || i + 1 == text.size() || !is_digit(text[i - 1]) || !is_digit(text[i + 1])) return std::nullopt;
+  }
+  return parse_real_text(joined);
+}
+
 }  // namespace qv

@@ -46,4 +46,9 @@ void append_value_text(QByteArray& out, const Value& v);
 // Nothing when the text holds anything else.
 std::optional<double> parse_real_text(QStringView text);
 
+// A number as a trader types it: what parse_real_text reads, and also digits
+// grouped by single underscores between them ("1_250.5"). Nothing for any
+// other text (a decimal comma, digits grouped by blanks or commas).
+std::optional<double> parse_typed_real(QStringView text);
+
 }  // namespace qv

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AddTradeDialog</name>
+    <message>
+        <source>BUY</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>Sell</translation>
+    </message>
+    <message>
+        <source>Ajouter un Trade</source>
+        <translation>Add a Trade</translation>
+    </message>
+    <message>
+        <source>Laissez vide pour un calcul automatique.</source>
+        <translation>Leave blank to compute it automatically.</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Compte :</source>
+        <translation>Account:</translation>
+    </message>
+    <message>
+        <source>Date/Heure d&apos;ouverture :</source>
+        <translation>Open date/time:</translation>
+    </message>
+    <message>
+        <source>Date/Heure de clôture :</source>
+        <translation>Close date/time:</translation>
+    </message>
+    <message>
+        <source>Symbole :</source>
+        <translation>Symbol:</translation>
+    </message>
+    <message>
+        <source>Prix d&apos;entrée :</source>
+        <translation>Entry price:</translation>
+    </message>
+    <message>
+        <source>Prix de sortie :</source>
+        <translation>Exit price:</translation>
+    </message>
+    <message>
+        <source>Profit/Perte :</source>
+        <translation>Profit/Loss:</translation>
+    </message>
+    <message>
+        <source>Quantité :</source>
+        <translation>Quantity:</translation>
+    </message>
+    <message>
+        <source>Frais :</source>
+        <translation>Fees:</translation>
+    </message>
+    <message>
+        <source>Type de Trade :</source>
+        <translation>Trade type:</translation>
+    </message>
+    <message>
+        <source>Remarques :</source>
+        <translation>Remarks:</translation>
+    </message>
+    <message>
+        <source>Évaluation (0-5) :</source>
+        <translation>Evaluation (0-5):</translation>
+    </message>
+    <message>
+        <source>État émotionnel :</source>
+        <translation>Emotional state:</translation>
+    </message>
+    <message>
+        <source>Capture d&apos;écran :</source>
+        <translation>Screenshot:</translation>
+    </message>
+    <message>
+        <source>Sélectionnez un état émotionnel</source>
+        <translation>Select an emotional state</translation>
+    </message>
+    <message>
+        <source>Sélectionner une capture d&apos;écran</source>
+        <translation>Select a screenshot</translation>
+    </message>
+    <message>
+        <source>Fichiers image (*.png *.jpg *.bmp)</source>
+        <translation>Image files (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>Calme</source>
+        <translation>Calm</translation>
+    </message>
+    <message>
+        <source>Stressé</source>
+        <translation>Stressed</translation>
+    </message>
+    <message>
+        <source>Confiant</source>
+        <translation>Confident</translation>
+    </message>
+    <message>
+        <source>Impulsif</source>
+        <translation>Impulsive</translation>
+    </message>
+    <message>
+        <source>Neutre</source>
+        <translation>Neutral</translation>
+    </message>
+    <message>
+        <source>Ennui</source>
+        <translation>Bored</translation>
+    </message>
+</context>
+<context>
     <name>CustomSplashScreen</name>
     <message>
         <source>Chargement du programme...</source>
@@ -33,6 +148,73 @@
     <message>
         <source>Choisir la couleur pour {label}</source>
         <translation>Choose the colour for {label}</translation>
+    </message>
+</context>
+<context>
+    <name>CustomizeSuggestionsDialog</name>
+    <message>
+        <source>Customize Suggestions</source>
+        <translation>Customize Suggestions</translation>
+    </message>
+    <message>
+        <source>Remark Suggestions (one per line):</source>
+        <translation>Remark Suggestions (one per line):</translation>
+    </message>
+    <message>
+        <source>Emotion States (one per line):</source>
+        <translation>Emotion States (one per line):</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer les suggestions : {error}</source>
+        <translation>Could not save the suggestions: {error}</translation>
+    </message>
+    <message>
+        <source>Achat d&apos;un support</source>
+        <translation>Buy at support</translation>
+    </message>
+    <message>
+        <source>Vente sur résistance</source>
+        <translation>Sell at resistance</translation>
+    </message>
+    <message>
+        <source>VWAP</source>
+        <translation>VWAP</translation>
+    </message>
+    <message>
+        <source>VAH</source>
+        <translation>VAH</translation>
+    </message>
+    <message>
+        <source>VAL</source>
+        <translation>VAL</translation>
+    </message>
+    <message>
+        <source>Calme</source>
+        <translation>Calm</translation>
+    </message>
+    <message>
+        <source>Stressé</source>
+        <translation>Stressed</translation>
+    </message>
+    <message>
+        <source>Confiant</source>
+        <translation>Confident</translation>
+    </message>
+    <message>
+        <source>Impulsif</source>
+        <translation>Impulsive</translation>
+    </message>
+    <message>
+        <source>Neutre</source>
+        <translation>Neutral</translation>
+    </message>
+    <message>
+        <source>Ennui</source>
+        <translation>Bored</translation>
     </message>
 </context>
 <context>
@@ -387,6 +569,113 @@
     <message>
         <source>Image du compte copiée dans le presse-papier en haute résolution !</source>
         <translation>Picture of the account copied to the clipboard in high resolution!</translation>
+    </message>
+    <message>
+        <source>Ajouter un Trade</source>
+        <translation>Add a Trade</translation>
+    </message>
+    <message>
+        <source>Le champ &apos;Compte&apos; est obligatoire.</source>
+        <translation>The &apos;Account&apos; field is required.</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;ajout du trade : {error}</source>
+        <translation>Error while adding the trade: {error}</translation>
+    </message>
+</context>
+<context>
+    <name>TradeEvaluationDialog</name>
+    <message>
+        <source>Achat d&apos;un support</source>
+        <translation>Buy at support</translation>
+    </message>
+    <message>
+        <source>Vente sur résistance</source>
+        <translation>Sell at resistance</translation>
+    </message>
+    <message>
+        <source>VWAP</source>
+        <translation>VWAP</translation>
+    </message>
+    <message>
+        <source>VAH</source>
+        <translation>VAH</translation>
+    </message>
+    <message>
+        <source>VAL</source>
+        <translation>VAL</translation>
+    </message>
+    <message>
+        <source>Calme</source>
+        <translation>Calm</translation>
+    </message>
+    <message>
+        <source>Stressé</source>
+        <translation>Stressed</translation>
+    </message>
+    <message>
+        <source>Confiant</source>
+        <translation>Confident</translation>
+    </message>
+    <message>
+        <source>Impulsif</source>
+        <translation>Impulsive</translation>
+    </message>
+    <message>
+        <source>Neutre</source>
+        <translation>Neutral</translation>
+    </message>
+    <message>
+        <source>Ennui</source>
+        <translation>Bored</translation>
+    </message>
+    <message>
+        <source>Évaluation du Trade</source>
+        <translation>Trade Evaluation</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Personnaliser les suggestions</source>
+        <translation>Customise the suggestions</translation>
+    </message>
+    <message>
+        <source>Remarques/Émotions :</source>
+        <translation>Remarks/Emotions:</translation>
+    </message>
+    <message>
+        <source>Suggestion de remarque :</source>
+        <translation>Remark suggestion:</translation>
+    </message>
+    <message>
+        <source>Évaluation (0-5) :</source>
+        <translation>Evaluation (0-5):</translation>
+    </message>
+    <message>
+        <source>État émotionnel :</source>
+        <translation>Emotional state:</translation>
+    </message>
+    <message>
+        <source>Capture d&apos;écran :</source>
+        <translation>Screenshot:</translation>
+    </message>
+    <message>
+        <source>Sélectionnez une remarque...</source>
+        <translation>Select a remark...</translation>
+    </message>
+    <message>
+        <source>Sélectionnez un état émotionnel</source>
+        <translation>Select an emotional state</translation>
+    </message>
+    <message>
+        <source>Sélectionner une capture d&apos;écran</source>
+        <translation>Select a screenshot</translation>
+    </message>
+    <message>
+        <source>Fichiers image (*.png *.jpg *.bmp)</source>
+        <translation>Image files (*.png *.jpg *.bmp)</translation>
     </message>
 </context>
 <context>

@@ -114,5 +114,25 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseRealText, ::testing::ValuesIn(PARSE_CASES))
 
 TEST(ParseRealText, reads_nan) { EXPECT_TRUE(std::isnan(*parse_real_text(u"nan"))); }
 
+class ParseTypedReal : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTypedReal, takes_underscores_between_digits_only) {
+  const auto got = parse_typed_real(QStringView(GetParam().text));
+  ASSERT_EQ(got.has_value(), GetParam().value.has_value());
+  if (got) {
+    EXPECT_EQ(*got, *GetParam().value);
+  }
+}
+
+const std::array TYPED_CASES = {
+    ParseCase{u"1_250.5", 1250.5},    ParseCase{u" 1_000_000 ", 1e6},  ParseCase{u"1e1_0", 1e10},
+    ParseCase{u"-3", -3.0},           ParseCase{u"2e3", 2000.0},       ParseCase{u"-inf", -HUGE_VAL},
+    ParseCase{u"1__0", std::nullopt}, ParseCase{u"_1", std::nullopt},  ParseCase{u"1_", std::nullopt},
+    ParseCase{u"1_.5", std::nullopt}, ParseCase{u"1_e5", std::nullopt}, ParseCase{u"0x10", std::nullopt},
+    ParseCase{u"12,5", std::nullopt}, ParseCase{u"1 250", std::nullopt}, ParseCase{u"1,250", std::nullopt},
+    ParseCase{u"", std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ParseTypedReal, ::testing::ValuesIn(TYPED_CASES));
+
 }  // namespace
 }  // namespace qv
