@@ -262,6 +262,30 @@ class ChartLayerTest : public QObject {
     QCOMPARE(cursor.selections().size(), 1U);
     QCOMPARE(canvas.display_list().callouts.size(), 1);
   }
+
+  void the_annotation_keeps_inside_the_figure_and_its_last_placement() {
+    Workspace ws;
+    using Placement = qv::chart::CalloutItem::Placement;
+    qv::chart::ChartCanvas canvas(nullptr, 8, 4, 100);
+    qv::chart::ChartLine* line = canvas.plot({{0, 10}, {5, 5}, {10, 0}}, {});
+    qv::chart::HoverCursor cursor(&canvas, line);
+    connect(&cursor, &qv::chart::HoverCursor::selection_added, this,
+            [](qv::chart::Selection* s) { s->annotation->set_text(QStringLiteral("first line\nsecond\nthird")); });
+    auto placement_at = [&](const QPointF& data) {
+      charts_test::move_to(canvas, canvas.data_to_display(data));
+      return cursor.selections().front().annotation->placement();
+    };
+    // Up and left would leave the figure at the top: down and right keeps
+    // the box in the figure and in the plotting area.
+    QCOMPARE(placement_at({0, 10}), Placement::DownRight);
+    // In the middle every placement fits: the last one stays.
+    QCOMPARE(placement_at({5, 5}), Placement::DownRight);
+    // Near the bottom right, up and left is the first that fits.
+    QCOMPARE(placement_at({10, 0}), Placement::UpLeft);
+    const QRectF box = canvas.display_list().callouts.first().box;
+    const QPointF target = canvas.data_to_display({10, 0});
+    QCOMPARE(box.bottomRight(), target - QPointF(canvas.px(15), canvas.px(15)));
+  }
 };
 
 QTEST_MAIN(ChartLayerTest)
