@@ -1,4 +1,5 @@
-// Storing a history answer as it arrives, and merging an account's trades, at 5,000 and 20,000 trades.
+// Storing a history answer as it arrives, merging an account's trades, at 5,000 and 20,000 trades, and one
+// whole cycle over a history that arrives slowly.
 #include "CustomDTCClient/custom_dtc_client.h"
 #include "CustomDTCClient/db_manager.h"
 #include "dtc_server/server.h"
@@ -87,25 +88,60 @@ struct DiscardedLog {
     lib::HandlerId id = 0;
 };
 
-// The client, stamping the arrival of the first historical trade.
+// The client, stamping the arrival of the first and of the latest historical trade.
 class TimedClient : public custom_dtc_client::CustomDTCClient {
 public:
     using CustomDTCClient::CustomDTCClient;
     ~TimedClient() override { join_workers(); }
 
     void on_message(const std::string& text) override {
-        if (!first_seen_.load(std::memory_order_relaxed) && text.find("10102") != std::string::npos) {
-            first_trade_at_ = Clock::now();
-            first_seen_.store(true, std::memory_order_release);
+        if (text.find("10102") != std::string::npos) {
+            const auto now = Clock::now();
+            if (!first_seen_.load(std::memory_order_relaxed)) {
+                first_trade_at_ = now;
+                first_seen_.store(true, std::memory_order_release);
+            }
+            last_trade_at_.store(now.time_since_epoch().count(), std::memory_order_release);
         }
         CustomDTCClient::on_message(text);
     }
     bool first_seen() const { return first_seen_.load(std::memory_order_acquire); }
     Clock::time_point first_trade_at() const { return first_trade_at_; }
+    Clock::time_point last_trade_at() const {
+        return Clock::time_point(Clock::duration(last_trade_at_.load(std::memory_order_acquire)));
+    }
 
 private:
     std::atomic<bool> first_seen_{false};
     Clock::time_point first_trade_at_{};
+    std::atomic<Clock::rep> last_trade_at_{0};
+};
+
+// Stamps the end of the first cycle's merges, seen on the log.
+class CycleEnd {
+public:
+    CycleEnd() {
+        id_ = lib::root_logger().add_handler([this](const lib::LogRecord& record) {
+            if (record.message == "[CustomDTCClient] Sync globale terminée" && !seen_.load()) {
+                at_ = Clock::now();
+                seen_.store(true);
+            }
+            if (record.level >= lib::LogLevel::WARNING) warnings_.fetch_add(1);
+        });
+    }
+    ~CycleEnd() { lib::root_logger().remove_handler(id_); }
+    CycleEnd(const CycleEnd&) = delete;
+    CycleEnd& operator=(const CycleEnd&) = delete;
+
+    bool seen() const { return seen_.load(); }
+    Clock::time_point at() const { return at_; }
+    int warnings() const { return warnings_.load(); }
+
+private:
+    lib::HandlerId id_ = 0;
+    std::atomic<bool> seen_{false};
+    Clock::time_point at_{};
+    std::atomic<int> warnings_{0};
 };
 
 // From the first historical-trade frame the client receives to the commit of
@@ -149,6 +185,69 @@ void BM_history_burst_stored(benchmark::State& state) {
     state.counters["share_of_5s_window"] = worst / 5.0;
 }
 BENCHMARK(BM_history_burst_stored)->Arg(5000)->Arg(20000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One cycle with the shipped pauses while the server sends a 20,000-trade
+// history over 8 s, longer than the 5-second answer wait: every trade must be
+// stored and merged in that same cycle. Timed from the first trade received
+// to the end of the cycle's merges.
+void BM_slow_history_cycle(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int spread_ms = static_cast<int>(state.range(1));
+    dtc_test::Scenario scenario;
+    scenario.accounts = {ACCOUNT};
+    for (int i = 0; i < n; ++i) scenario.trades[ACCOUNT].push_back(trade(i));
+    scenario.replies[10100].spread_ms = spread_ms;
+    DiscardedLog log;
+    double worst_after_last = 0;
+    double worst_cycle = 0;
+    std::int64_t merged = 0;
+    std::int64_t staged = 0;
+
+    for (auto _ : state) {
+        Scratch dir;
+        dtc_test::Server server(scenario);
+        server.start();
+        CycleEnd cycle_end;
+        const std::vector<std::string> argv{"Kestrune", "-n", "127.0.0.1", "-p", std::to_string(server.port()),
+                                            "-q", "11098", "-l"};
+        custom_dtc_client::CyclePauses pauses;  // shipped, but no second cycle
+        pauses.between_cycles = 600s;
+        TimedClient client(argv, {dir.path / "trades.db", pauses}, "", "", 1741065600, 2222);
+        std::thread loop([&] { client.start(); });
+
+        const auto deadline = Clock::now() + 120s;
+        while (!cycle_end.seen() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        const int warnings = cycle_end.warnings();
+        client.stop();
+        loop.join();
+        if (!cycle_end.seen() || !client.first_seen() || warnings > 0) {
+            state.SkipWithError("the cycle did not end with a merge of the whole answer");
+            break;
+        }
+        staged = static_cast<std::int64_t>(client.staged_trades());
+        merged = client.db.with_connection([](custom_dtc_client::Connection& conn) {
+            custom_dtc_client::Statement st = conn.prepare("SELECT count(*) FROM trades");
+            st.step();
+            return std::get<std::int64_t>(st.column(0));
+        });
+        const double cycle = std::chrono::duration<double>(cycle_end.at() - client.first_trade_at()).count();
+        const double after_last = std::chrono::duration<double>(cycle_end.at() - client.last_trade_at()).count();
+        worst_cycle = std::max(worst_cycle, cycle);
+        worst_after_last = std::max(worst_after_last, after_last);
+        state.SetIterationTime(cycle);
+        if (merged != n || staged != n) {
+            state.SkipWithError("not every trade was stored and merged in the cycle");
+            break;
+        }
+    }
+    state.counters["trades"] = n;
+    state.counters["spread_s"] = spread_ms / 1000.0;
+    state.counters["stored"] = static_cast<double>(staged);
+    state.counters["merged"] = static_cast<double>(merged);
+    state.counters["worst_first_trade_to_merged_s"] = worst_cycle;
+    state.counters["worst_last_trade_to_merged_s"] = worst_after_last;
+}
+BENCHMARK(BM_slow_history_cycle)->Args({20000, 8000})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same trades staged one transaction each, as a handler without grouped
 // commits would: the cost the grouping avoids.

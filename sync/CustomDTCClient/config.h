@@ -18,10 +18,17 @@ static_assert(MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE == 10102);
 // After each historical-trades request, so that successive accounts' history
 // answers do not arrive on top of each other.
 inline constexpr std::chrono::milliseconds HISTORY_REQUEST_PAUSE{100};
-// Between the last request of a cycle and the merge: the answers carry no
-// count and no end marker, so this wait is all that lets them arrive.
+// Between the last request of a cycle and the merges: the answers carry no
+// count and no end marker, so they are given this long to arrive (and longer
+// while one is still arriving, below).
 inline constexpr std::chrono::milliseconds ANSWER_WAIT{5000};
 // Between the end of one cycle and the start of the next.
 inline constexpr std::chrono::milliseconds CYCLE_PAUSE{30000};
+// After ANSWER_WAIT, an account's history answer counts as still arriving
+// while its latest trade came less than this long ago; its merge waits.
+inline constexpr std::chrono::milliseconds ANSWER_QUIET{1000};
+// The longest that merges wait, beyond ANSWER_WAIT, for answers still
+// arriving; an account whose answer still arrives then is not merged.
+inline constexpr std::chrono::milliseconds ANSWER_WAIT_LIMIT{60000};
 
 }  // namespace custom_dtc_client

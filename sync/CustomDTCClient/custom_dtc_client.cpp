@@ -8,6 +8,7 @@
 #include "CustomDTCClient/position_update.h"
 #include "CustomDTCClient/program_folder.h"
 #include "CustomDTCClient/trade_accounts.h"
+#include "dtc/util/message_util.h"
 #include "lib/constants.h"
 #include "lib/logging.h"
 
@@ -20,8 +21,22 @@ namespace custom_dtc_client {
 namespace {
 
 constexpr std::string_view SIMULATED_PREFIX = "Sim";
-// How often a pause looks at the engine's stop flag, which has no wake-up of its own.
-constexpr std::chrono::milliseconds STOP_POLL{50};
+
+// Why an account's rows stay unmerged this cycle, for its WARNING line.
+const char* unmerged_reason(HistoryAnswers::State state) {
+    switch (state) {
+        case HistoryAnswers::State::arriving:
+            return "son historique arrivait encore au terme de l'attente";
+        case HistoryAnswers::State::interrupted:
+            return "la connexion s'est fermée pendant la réception de son historique";
+        case HistoryAnswers::State::not_stored:
+            return "des trades reçus n'ont pas pu être enregistrés";
+        case HistoryAnswers::State::whole:
+        case HistoryAnswers::State::stopped:
+            break;
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -45,7 +60,8 @@ CustomDTCClient::CustomDTCClient(std::vector<std::string> argv, ClientSettings s
       request_id(request_id_),
       db(std::move(settings.db_path)),
       pauses_(settings.pauses),
-      handler_(db) {}
+      answers_(pauses_.answer_quiet),
+      handler_(db, &answers_) {}
 
 CustomDTCClient::~CustomDTCClient() {
     wake_pauses();
@@ -59,17 +75,12 @@ void CustomDTCClient::wake_pauses() {
         closing_ = true;
     }
     pause_wakeup_.notify_all();
+    answers_.stop();
 }
 
 bool CustomDTCClient::pause(std::chrono::milliseconds duration) {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
     std::unique_lock hold(pause_mutex_);
-    while (!closing_ && !stopping()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return true;
-        pause_wakeup_.wait_until(hold, std::min(deadline, now + STOP_POLL));
-    }
-    return false;
+    return !pause_wakeup_.wait_for(hold, duration, [this] { return closing_ || stopping(); });
 }
 
 // ---------------------------------------------------------------- hooks
@@ -77,6 +88,19 @@ bool CustomDTCClient::pause(std::chrono::milliseconds duration) {
 void CustomDTCClient::handle_message(dtc_client::MessagePtr message) { on_message_thread(message); }
 
 void CustomDTCClient::post_login() { post_login_thread(); }
+
+void CustomDTCClient::on_stopping() { wake_pauses(); }
+
+void CustomDTCClient::before_hand_off(const dtc::MessageRecord& message) {
+    if (message.message_type() != MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE) return;
+    if (const auto request_id = dtc::integral_value(message.get("RequestID")))
+        answers_.trade_received(*request_id);
+}
+
+void CustomDTCClient::on_close() {
+    DTCClient::on_close();
+    answers_.connection_lost();
+}
 
 void CustomDTCClient::on_message_thread(const dtc_client::MessagePtr& message) {
     if (message) handler_.on_message_thread(*message);
@@ -132,7 +156,9 @@ void CustomDTCClient::post_login_thread() {
 bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
     lib::log_info("[CustomDTCClient] Début d'un nouveau cycle de synchronisation globale");
     db.clear_trades_temp();
+    answers_.begin_cycle();
 
+    std::vector<std::int64_t> history_requests;
     for (const auto& account : real_accounts) {
         request_id += 1;
         lib::OrderedJson history = lib::OrderedJson::object();
@@ -141,6 +167,9 @@ bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
         history["Symbol"] = symbol;
         history["TradeAccount"] = account;
         history["StartDateTime"] = unix_timestamp_to_dtc_days(static_cast<double>(start_unix_ts));
+        // Followed before it goes out: its first trades may come back at once.
+        answers_.expect(request_id);
+        history_requests.push_back(request_id);
         send_json_message(history);
         lib::log_info("[CustomDTCClient] HISTORICAL_TRADES_REQUEST envoyé pour compte " + account + " : " +
                       display_form(history));
@@ -159,13 +188,33 @@ bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
     lib::log_info("[CustomDTCClient] Attente de réception des réponses avant sync");
     if (!pause(pauses_.answer_wait)) return false;
 
-    for (const auto& account : real_accounts) {
-        db.sync_trades_with_temp(account);
-        db.update_statistics(account, 0.0, 0, 0.0);
+    const auto deadline = std::chrono::steady_clock::now() + pauses_.answer_wait_limit;
+    for (std::size_t i = 0; i < real_accounts.size(); ++i) {
+        if (!merge_account(real_accounts[i], history_requests[i], deadline)) return false;
+        db.update_statistics(real_accounts[i], 0.0, 0, 0.0);
     }
 
     lib::log_info("[CustomDTCClient] Sync globale terminée");
     return pause(pauses_.between_cycles);
+}
+
+bool CustomDTCClient::merge_account(const std::string& account, std::int64_t history_request,
+                                    std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const HistoryAnswers::State state = answers_.wait_for(history_request, deadline);
+        if (state == HistoryAnswers::State::stopped) return false;
+        if (state != HistoryAnswers::State::whole) {
+            lib::log_warning("[CustomDTCClient] Compte " + account + " non fusionné ce cycle : " +
+                             unmerged_reason(state));
+            return true;
+        }
+        // A trade may have come between the wait and the merge's lock: then
+        // the answer was not whole after all, and the wait goes on.
+        if (db.sync_trades_with_temp_if(account, [&] {
+                return answers_.state_of(history_request) == HistoryAnswers::State::whole;
+            }))
+            return true;
+    }
 }
 
 }  // namespace custom_dtc_client

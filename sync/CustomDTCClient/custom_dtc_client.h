@@ -3,6 +3,7 @@
 
 #include "CustomDTCClient/cycle_pauses.h"
 #include "CustomDTCClient/db_manager.h"
+#include "CustomDTCClient/history_answers.h"
 #include "CustomDTCClient/message_handler.h"
 #include "dtc_client/dtc_client.h"
 #include "lib/json_text.h"
@@ -36,6 +37,12 @@ struct ClientSettings {
 // the answers and merges the received trades into `trades` by their hash.
 // The answers are stored as they arrive by the message handler, on the
 // engine's handler workers. All of them share `db`.
+//
+// An account is merged only from a whole history answer: after the fixed
+// answer wait the merge waits on while the account's answer is still
+// arriving (up to a limit), and an account whose answer is still arriving
+// then, whose connection closed in the middle of it, or whose trades could
+// not all be stored, keeps its rows this cycle (one WARNING line says why).
 class CustomDTCClient : public dtc_client::DTCClient {
 public:
     // The program's construction: the process's command line (through the
@@ -66,6 +73,9 @@ public:
     // The message handler, on a handler worker.
     void on_message_thread(const dtc_client::MessagePtr& message);
 
+    // Logs the end of the connection, and marks the answers it was carrying as interrupted.
+    void on_close() override;
+
     // Trades the handler has committed to trades_temp so far.
     std::uint64_t staged_trades() const { return handler_.staged_trades(); }
     const CyclePauses& pauses() const { return pauses_; }
@@ -82,15 +92,22 @@ protected:
     bool handles_messages() const override { return true; }
     void post_login() override;
     bool has_post_login() const override { return true; }
+    void before_hand_off(const dtc::MessageRecord& message) override;
+    void on_stopping() override;
 
 private:
     // One cycle over the real accounts; false when the client stopped during it.
     bool run_cycle(const std::vector<std::string>& real_accounts);
+    // Merges the account from the whole answer of `history_request`, or
+    // warns and leaves its rows; false when the client stopped meanwhile.
+    bool merge_account(const std::string& account, std::int64_t history_request,
+                       std::chrono::steady_clock::time_point deadline);
     // Waits `duration`, or less when the client stops; false when it stopped.
     bool pause(std::chrono::milliseconds duration);
     void wake_pauses();
 
     CyclePauses pauses_;
+    HistoryAnswers answers_;
     SyncMessageHandler handler_;
 
     std::mutex pause_mutex_;

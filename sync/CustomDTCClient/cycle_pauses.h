@@ -13,16 +13,21 @@ struct CyclePauses {
     std::chrono::milliseconds history_request = HISTORY_REQUEST_PAUSE;
     std::chrono::milliseconds answer_wait = ANSWER_WAIT;
     std::chrono::milliseconds between_cycles = CYCLE_PAUSE;
+    std::chrono::milliseconds answer_quiet = ANSWER_QUIET;
+    std::chrono::milliseconds answer_wait_limit = ANSWER_WAIT_LIMIT;
 
     bool operator==(const CyclePauses&) const = default;
 };
 
 // Read only when set, for the end-to-end tests, which cannot wait 35 s per
 // cycle: three whole numbers of milliseconds, "history,answers,cycle"
-// (for example "20,1000,300"). Unset, the shipped pauses apply.
+// (for example "20,1000,300"), or five, "history,answers,cycle,quiet,limit",
+// which also shorten the quiet time of a complete answer and the longest
+// wait for answers still arriving. Unset, the shipped pauses apply.
 inline constexpr std::string_view TEST_CYCLE_PAUSES_ENV = "KESTRUNE_TEST_CYCLE_PAUSES_MS";
 
-// "a,b,c" as three pauses of 0 to 3,600,000 ms; nothing for any other text.
+// "a,b,c" or "a,b,c,d,e" as pauses of 0 to 3,600,000 ms (the two left out
+// keep their shipped values); nothing for any other text.
 std::optional<CyclePauses> parse_cycle_pauses(std::string_view text);
 
 // The shipped pauses, unless the test-only setting is set; a malformed value

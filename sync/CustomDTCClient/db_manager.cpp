@@ -458,10 +458,20 @@ std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Js
 }
 
 void DBManager::sync_trades_with_temp(const std::string& current_account) {
+    std::lock_guard<std::mutex> hold(lock_);
+    merge_locked(current_account);
+}
+
+bool DBManager::sync_trades_with_temp_if(const std::string& current_account, const std::function<bool()>& whole) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!whole()) return false;
+    merge_locked(current_account);
+    return true;
+}
+
+void DBManager::merge_locked(const std::string& current_account) {
     const Value account = current_account;
     const Value stamp = utc_stamp_now();
-
-    std::lock_guard<std::mutex> hold(lock_);
     TransactionGuard tx(conn_);
 
     Statement update = conn_.prepare(update_sql());

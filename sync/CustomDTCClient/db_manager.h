@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -88,6 +89,10 @@ public:
     //    must never destroy; hand-entered rows (no hash) are never touched;
     // 4. the account's sync_status row is stamped "SYNCED".
     void sync_trades_with_temp(const std::string& current_account);
+    // The same merge, run only when `whole()` still holds once the lock is
+    // taken: no staged trade can be written while it is held, so what the
+    // check saw is what the merge reads. False when it did not run.
+    bool sync_trades_with_temp_if(const std::string& current_account, const std::function<bool()>& whole);
 
     // Replaces the account's statistics row with the four values.
     void update_statistics(const std::string& current_account, double closed_pl, std::int64_t total_trades,
@@ -109,6 +114,8 @@ private:
     void apply_sqlcipher_settings();
     // One row of received values, in its own transaction.
     void insert_row(const std::string& sql, const std::vector<Value>& values);
+    // The merge's statements and commit; the lock is held by the caller.
+    void merge_locked(const std::string& current_account);
 
     std::filesystem::path db_path_;
     Connection conn_;

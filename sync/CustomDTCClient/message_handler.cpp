@@ -5,6 +5,7 @@
 #include "CustomDTCClient/display_form.h"
 #include "CustomDTCClient/position_update.h"
 #include "dtc/enums/message_types.h"
+#include "dtc/util/message_util.h"
 #include "lib/logging.h"
 
 #include <exception>
@@ -20,7 +21,7 @@ bool is_type(const lib::Json& type, int number) { return type.is_number() && typ
 
 }  // namespace
 
-SyncMessageHandler::SyncMessageHandler(DBManager& db) : db_(db) {}
+SyncMessageHandler::SyncMessageHandler(DBManager& db, HistoryAnswers* answers) : db_(db), answers_(answers) {}
 
 void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) {
     lib::Json map = message.keyed_map();
@@ -29,8 +30,18 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
     const bool info = lib::log_enabled(lib::LogLevel::INFO);
 
     if (is_type(type, MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE)) {
-        if (info) lib::log_info("[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE : %s", display_form(map));
-        stage_trade(std::move(map));
+        const auto request = map.find("RequestID");
+        const std::optional<std::int64_t> request_id =
+            request == map.end() ? std::nullopt : dtc::integral_value(*request);
+        bool queued = false;
+        try {
+            if (info) lib::log_info("[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE : %s", display_form(map));
+            stage_trade(std::move(map), request_id, queued);
+        } catch (...) {
+            // Not even queued: the answer's cycle must not take it as written.
+            if (!queued && request_id) report_written({&*request_id, 1}, false);
+            throw;
+        }
     } else if (is_type(type, MESSAGE_TYPE_HISTORICAL_TRADES_REJECT)) {
         lib::log_error("[CustomDTCClient] Reçu HISTORICAL_TRADES_REJECT : %s", display_form(map));
     } else if (is_type(type, dtc::MessageTypes::TRADE_ACCOUNT_RESPONSE)) {
@@ -46,9 +57,15 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
     }
 }
 
-void SyncMessageHandler::stage_trade(lib::Json trade) {
+void SyncMessageHandler::report_written(std::span<const std::int64_t> request_ids, bool stored) {
+    if (answers_ && !request_ids.empty()) answers_->trades_written(request_ids, stored);
+}
+
+void SyncMessageHandler::stage_trade(lib::Json trade, std::optional<std::int64_t> request_id, bool& queued) {
     std::unique_lock hold(queue_mutex_);
     pending_.push_back(std::move(trade));
+    if (request_id) pending_requests_.push_back(*request_id);
+    queued = true;
     // The worker writing already will take this trade with its next group.
     if (writing_) return;
     writing_ = true;
@@ -56,10 +73,16 @@ void SyncMessageHandler::stage_trade(lib::Json trade) {
     std::exception_ptr first_error;
     while (!pending_.empty()) {
         std::vector<lib::Json> group;
+        std::vector<std::int64_t> group_requests;
         group.swap(pending_);
+        group_requests.swap(pending_requests_);
         hold.unlock();
+        // A trade refused for its values counts as written: no cycle will
+        // ever store it, so its answer is as whole as it can be.
+        bool stored = false;
         try {
             const std::vector<std::string> refused = db_.insert_trades_temp(group);
+            stored = true;
             staged_ += group.size() - refused.size();
             if (!refused.empty() && !first_error)
                 first_error = std::make_exception_ptr(std::invalid_argument(refused.front()));
@@ -67,6 +90,7 @@ void SyncMessageHandler::stage_trade(lib::Json trade) {
             // This group is lost, as one message would be; the queue goes on.
             if (!first_error) first_error = std::current_exception();
         }
+        report_written(group_requests, stored);
         hold.lock();
     }
     writing_ = false;

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "CustomDTCClient/db_manager.h"
+#include "CustomDTCClient/history_answers.h"
 #include "lib/base_message_type.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace custom_dtc_client {
@@ -27,9 +30,13 @@ namespace custom_dtc_client {
 // transaction each, would not be stored before its account is merged; with
 // the groups it is stored as fast as it arrives, and a trade is never held
 // back waiting for others (an idle writer commits it at once).
+//
+// When given `answers`, it reports there each trade of a history request once
+// the trade's group is written (or lost), so that the cycle can tell a whole
+// answer from one whose trades are still queued here.
 class SyncMessageHandler {
 public:
-    explicit SyncMessageHandler(DBManager& db);
+    explicit SyncMessageHandler(DBManager& db, HistoryAnswers* answers = nullptr);
 
     SyncMessageHandler(const SyncMessageHandler&) = delete;
     SyncMessageHandler& operator=(const SyncMessageHandler&) = delete;
@@ -43,11 +50,17 @@ public:
     std::uint64_t staged_trades() const { return staged_.load(); }
 
 private:
-    void stage_trade(lib::Json trade);
+    // Queues the trade (and sets `queued`), then writes the queue unless
+    // another worker already does.
+    void stage_trade(lib::Json trade, std::optional<std::int64_t> request_id, bool& queued);
+    void report_written(std::span<const std::int64_t> request_ids, bool stored);
 
     DBManager& db_;
+    HistoryAnswers* const answers_;
     std::mutex queue_mutex_;
     std::vector<lib::Json> pending_;
+    // The request ids of the queued trades that carry one, in any order.
+    std::vector<std::int64_t> pending_requests_;
     bool writing_ = false;
     std::atomic<std::uint64_t> staged_{0};
 };

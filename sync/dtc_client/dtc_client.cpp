@@ -183,6 +183,7 @@ void DTCClient::stop() {
         stop_ = true;
     }
     stop_signalled_.notify_all();
+    on_stopping();
     asio::post(ioc_, [this] { do_stop(); });
 }
 
@@ -284,7 +285,10 @@ void DTCClient::on_message(const std::string& message_text) {
 
     if (is_market_data(record) || is_market_depth(record)) forward(record);
 
-    if (handles_messages()) hand_off(std::move(message));
+    if (handles_messages()) {
+        before_hand_off(record);
+        hand_off(std::move(message));
+    }
 }
 
 void DTCClient::feed_response(const std::shared_ptr<Response>& entry, const dtc::MessageRecord& record,
@@ -362,6 +366,10 @@ void DTCClient::post_login() {
 }
 
 bool DTCClient::has_post_login() const { return static_cast<bool>(post_login_thread_); }
+
+void DTCClient::before_hand_off(const dtc::MessageRecord&) {}
+
+void DTCClient::on_stopping() {}
 
 // ---------------------------------------------------------------- sending
 

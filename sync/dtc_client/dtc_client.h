@@ -241,6 +241,12 @@ protected:
     // with `sleep_unless_stopped`): the client's destruction waits for it.
     virtual void post_login();
     virtual bool has_post_login() const;
+    // Run on the receive thread for each message about to be handed off, in
+    // the order of arrival, before a worker runs the hand-off. Default: nothing.
+    virtual void before_hand_off(const dtc::MessageRecord& message);
+    // Run by `stop` on the thread that calls it, once `stopping()` is true,
+    // so that a derived program's own waits can end at once. Must not block.
+    virtual void on_stopping();
 
 private:
     void construct(std::vector<std::string> argv);

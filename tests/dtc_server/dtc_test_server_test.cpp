@@ -217,6 +217,50 @@ TEST(DtcTestServer, withheld_duplicated_and_rejected_replies_follow_the_script) 
     EXPECT_EQ(Json::parse(texts[1])["TradeAccount"], "Sim2");
 }
 
+Scenario spread_history(int trades, int spread_ms) {
+    Scenario s;
+    s.accounts = {"ACC1"};
+    for (int i = 0; i < trades; ++i) s.trades["ACC1"].push_back(Json{{"Symbol", "T" + std::to_string(i)}});
+    s.replies[10100].spread_ms = spread_ms;
+    return s;
+}
+
+TEST(DtcTestServer, a_spread_answer_comes_whole_and_in_order_no_sooner_than_its_spread) {
+    Server server(spread_history(4, 300));
+    server.start();
+    RawClient client(server.port());
+    client.log_on();
+
+    const auto asked = std::chrono::steady_clock::now();
+    client.send(R"({"Type": 10100, "RequestID": 7, "TradeAccount": "ACC1"})");
+    std::vector<std::string> symbols;
+    for (int i = 0; i < 4; ++i) {
+        const auto trade = client.read_type(10102);
+        ASSERT_TRUE(trade) << "trade " << i;
+        EXPECT_EQ((*trade)["RequestID"], 7);
+        symbols.push_back((*trade)["Symbol"]);
+    }
+    // The last one is due 300 ms after the first, which went out at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(300));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
+}
+
+TEST(DtcTestServer, a_close_in_the_middle_of_a_spread_answer_drops_the_rest) {
+    Scenario s = spread_history(3, 5000);
+    s.disconnect.after_frames = 2;  // the logon and the history request
+    Server server(s);
+    server.start();
+    RawClient client(server.port());
+    client.log_on();
+
+    client.send(R"({"Type": 10100, "RequestID": 7, "TradeAccount": "ACC1"})");
+    const auto first = client.read();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Json::parse(*first)["Symbol"], "T0") << "the first trade goes out at once, before the close";
+    EXPECT_FALSE(client.read());
+    EXPECT_EQ(client.last_error(), websocket::error::closed);
+}
+
 TEST(DtcTestServer, a_new_script_applies_to_the_next_request) {
     Server server(account_scenario());
     server.start();

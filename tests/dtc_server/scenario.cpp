@@ -84,11 +84,13 @@ ReplyPolicy read_policy(const Json& v, const std::string& where) {
     r.member("form", [&](const Json& x, const std::string& w) { p.form = read_form(x, w); });
     r.member("delay_ms", [&](const Json& x, const std::string& w) { p.delay_ms = read_int(x, w); });
     r.member("duplicates", [&](const Json& x, const std::string& w) { p.duplicates = read_int(x, w); });
+    r.member("spread_ms", [&](const Json& x, const std::string& w) { p.spread_ms = read_int(x, w); });
     r.member("withhold", [&](const Json& x, const std::string& w) { p.withhold = read_bool(x, w); });
     r.member("reject", [&](const Json& x, const std::string& w) { p.reject = read_string(x, w); });
     r.member("messages", [&](const Json& x, const std::string& w) { p.messages = read_objects(x, w); });
     r.finish();
-    if (p.delay_ms < 0 || p.duplicates < 0) fail(where, "delay_ms and duplicates must not be negative");
+    if (p.delay_ms < 0 || p.duplicates < 0 || p.spread_ms < 0)
+        fail(where, "delay_ms, duplicates and spread_ms must not be negative");
     return p;
 }
 
@@ -97,6 +99,7 @@ Json policy_to_json(const ReplyPolicy& p) {
     out["form"] = p.form == ReplyForm::compact ? "compact" : "keyed";
     out["delay_ms"] = p.delay_ms;
     out["duplicates"] = p.duplicates;
+    out["spread_ms"] = p.spread_ms;
     out["withhold"] = p.withhold;
     if (p.reject) out["reject"] = *p.reject;
     if (p.messages) out["messages"] = *p.messages;

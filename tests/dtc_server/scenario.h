@@ -21,6 +21,7 @@ struct ReplyPolicy {
     ReplyForm form = ReplyForm::keyed;
     int delay_ms = 0;                          // wait before the answer goes out
     int duplicates = 0;                        // extra copies of the whole answer, sent right after it
+    int spread_ms = 0;                         // send the answer's messages evenly over this long (0: at once)
     bool withhold = false;                     // never answer this type
     std::optional<std::string> reject;         // answer with the type's reject message carrying this text
     std::optional<std::vector<Json>> messages; // canned answer replacing the built-in one

@@ -11,6 +11,9 @@
 #if defined(__linux__)
 #include <pthread.h>
 #endif
+#if !defined(_WIN32)
+#include <fcntl.h>
+#endif
 
 #include "dtc_server/server_session.h"
 
@@ -20,6 +23,23 @@ namespace beast = boost::beast;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
+namespace {
+
+// A test runs the server in its own process and starts the program under test
+// beside it: the child must not inherit the listening socket or a connection,
+// or a child that outlives its test (the test crashed) keeps the port taken
+// and connections open.
+template <typename Socket>
+void keep_from_children(Socket& socket) {
+#if !defined(_WIN32)
+    ::fcntl(socket.native_handle(), F_SETFD, FD_CLOEXEC);
+#else
+    (void)socket;
+#endif
+}
+
+}  // namespace
+
 // Accepts connections and hands each to a session of its own, on a strand of its own.
 struct Server::Listener {
     Listener(net::io_context& ioc, std::shared_ptr<ServerState> state, std::uint16_t port)
@@ -27,6 +47,7 @@ struct Server::Listener {
         const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), port);
         beast::error_code ec;
         acceptor_.open(endpoint.protocol(), ec);
+        if (!ec) keep_from_children(acceptor_);
         if (!ec) acceptor_.set_option(net::socket_base::reuse_address(true), ec);
         if (!ec) acceptor_.bind(endpoint, ec);
         if (!ec) acceptor_.listen(net::socket_base::max_listen_connections, ec);
@@ -46,7 +67,10 @@ struct Server::Listener {
     void on_accept(beast::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
         if (ec) state_->event(true, "accept: " + ec.message());
-        else std::make_shared<ServerSession>(std::move(socket), state_)->run();
+        else {
+            keep_from_children(socket);
+            std::make_shared<ServerSession>(std::move(socket), state_)->run();
+        }
         do_accept();
     }
 

@@ -141,7 +141,7 @@ void ServerSession::handle(const ReceivedFrame& frame) {
         default: break;
     }
 
-    send_batch(answer_batch(build_answer(*scenario, frame.message), policy), policy.delay_ms);
+    send_batch(answer_batch(build_answer(*scenario, frame.message), policy), policy.delay_ms, policy.spread_ms);
 }
 
 void ServerSession::handle_logon(const Scenario& scenario) {
@@ -267,8 +267,22 @@ std::vector<ServerSession::Outgoing> ServerSession::answer_batch(const std::vect
     return batch;
 }
 
-void ServerSession::send_batch(std::vector<Outgoing> batch, int delay_ms) {
+std::chrono::steady_clock::time_point ServerSession::SpreadBatch::due(std::size_t i) const {
+    const auto last = static_cast<std::int64_t>(items.size() - 1);
+    return start + spread * static_cast<std::int64_t>(i) / last;
+}
+
+void ServerSession::send_batch(std::vector<Outgoing> batch, int delay_ms, int spread_ms) {
     if (batch.empty()) return;
+    if (spread_ms > 0 && batch.size() > 1) {
+        auto spread = std::make_shared<SpreadBatch>();
+        spread->items = std::move(batch);
+        spread->start = std::chrono::steady_clock::now() + milliseconds(delay_ms);
+        spread->spread = milliseconds(spread_ms);
+        spread->timer = std::make_shared<net::steady_timer>(ws_.get_executor());
+        send_due(spread);
+        return;
+    }
     if (delay_ms <= 0) {
         for (auto& item : batch) enqueue(std::move(item));
         return;
@@ -277,6 +291,21 @@ void ServerSession::send_batch(std::vector<Outgoing> batch, int delay_ms) {
     timer->async_wait([self = shared_from_this(), timer, batch = std::move(batch)](beast::error_code ec) mutable {
         if (ec || self->closed_) return;
         for (auto& item : batch) self->enqueue(std::move(item));
+    });
+}
+
+void ServerSession::send_due(const std::shared_ptr<SpreadBatch>& batch) {
+    // Items are due by the clock, not one pause after another, so the whole
+    // answer takes its spread however late each timer fires.
+    const auto now = std::chrono::steady_clock::now();
+    while (batch->next < batch->items.size() && batch->due(batch->next) <= now)
+        enqueue(std::move(batch->items[batch->next++]));
+    if (batch->next == batch->items.size()) return;
+    batch->timer->expires_at(batch->due(batch->next));
+    batch->timer->async_wait([self = shared_from_this(), batch](beast::error_code ec) {
+        // A closed connection drops what is still to come, as for a delayed answer.
+        if (ec || self->closed_ || self->closing_) return;
+        self->send_due(batch);
     });
 }
 

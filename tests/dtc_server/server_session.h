@@ -1,6 +1,7 @@
 // One WebSocket connection of the test DTC server: handshake, read loop, scripted answers and a write queue.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -33,6 +34,16 @@ private:
         enum class Kind { text, close, drop, logged_on } kind = Kind::text;
         std::string text;
     };
+    // An answer sent over a while: item i of n goes out at start + spread * i / (n - 1).
+    struct SpreadBatch {
+        std::vector<Outgoing> items;
+        std::size_t next = 0;
+        std::chrono::steady_clock::time_point start;
+        std::chrono::nanoseconds spread{0};
+        std::shared_ptr<boost::asio::steady_timer> timer;
+
+        std::chrono::steady_clock::time_point due(std::size_t i) const;
+    };
     struct Stream {
         int request_type = 0;  // 101 market data, 102 market depth
         Json symbol_id;
@@ -60,8 +71,11 @@ private:
     static Outgoing disconnect_item(DisconnectMode mode);
     // `answer` as written on the wire, followed by the policy's extra copies of it.
     static std::vector<Outgoing> answer_batch(const std::vector<Json>& answer, const ReplyPolicy& policy);
-    // Sends a batch now, or after the delay; a batch keeps its order and is never interleaved.
-    void send_batch(std::vector<Outgoing> batch, int delay_ms);
+    // Sends a batch now, or after the delay; a batch keeps its order and is never interleaved, unless it is
+    // spread over `spread_ms`: then it still keeps its order, but other answers may go out between its items.
+    void send_batch(std::vector<Outgoing> batch, int delay_ms, int spread_ms = 0);
+    // Sends the items of a spread batch that are due, and waits for the next one.
+    void send_due(const std::shared_ptr<SpreadBatch>& batch);
     void enqueue(Outgoing item);
     void do_write();
     void on_write(boost::beast::error_code ec, std::size_t bytes);

@@ -160,5 +160,36 @@ TEST_F(Handler, a_trade_that_cannot_be_stored_fails_only_its_own_call) {
     EXPECT_EQ(rows_of(db_, "SELECT count(*) AS n FROM trades_temp"), std::vector<std::string>{R"({"n":1})"});
 }
 
+// With a quiet time of 0, an answer is whole as soon as every received trade is written.
+class HandlerReporting : public ::testing::Test {
+protected:
+    HandlerReporting() {
+        answers_.expect(2224);
+        for (int i = 0; i < 3; ++i) answers_.trade_received(2224);
+    }
+
+    ScratchDir dir_;
+    DBManager db_{dir_ / "trades.db", TEST_PASSPHRASE};
+    HistoryAnswers answers_{std::chrono::milliseconds(0)};
+    SyncMessageHandler handler_{db_, &answers_};
+    lib::ScopedLogCapture quiet_{lib::LogLevel::WARNING};
+};
+
+TEST_F(HandlerReporting, an_answer_is_whole_once_its_last_trade_is_written) {
+    const auto bad = received(R"({"Type":10102,"RequestID":2224,"TradeAccount":"ACC1","EntryPrice":"cheap"})");
+    handler_.on_message_thread(*received(trade_text(1)));
+    EXPECT_THROW(handler_.on_message_thread(*bad), std::invalid_argument);
+    EXPECT_EQ(answers_.state_of(2224), HistoryAnswers::State::arriving);
+    handler_.on_message_thread(*received(trade_text(2)));
+    // The refused trade counts as written: no cycle could ever store it.
+    EXPECT_EQ(answers_.state_of(2224), HistoryAnswers::State::whole);
+}
+
+TEST_F(HandlerReporting, trades_lost_to_a_database_error_leave_the_answer_not_stored) {
+    testing::exec(db_, "DROP TABLE trades_temp");
+    for (int i = 0; i < 3; ++i) EXPECT_ANY_THROW(handler_.on_message_thread(*received(trade_text(i))));
+    EXPECT_EQ(answers_.state_of(2224), HistoryAnswers::State::not_stored);
+}
+
 }  // namespace
 }  // namespace custom_dtc_client

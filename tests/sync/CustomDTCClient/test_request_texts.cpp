@@ -115,12 +115,16 @@ struct PauseCase {
     std::optional<CyclePauses> expected;
 };
 
-const std::array<PauseCase, 6> PAUSE_CASES{{
+const std::array<PauseCase, 8> PAUSE_CASES{{
     {"three_pauses", "20,1000,300", CyclePauses{std::chrono::milliseconds(20), std::chrono::milliseconds(1000),
                                 std::chrono::milliseconds(300)}},
     {"zeros", "0,0,0", CyclePauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0)}},
     {"two_pauses", "20,1000", std::nullopt},
     {"four_pauses", "20,1000,300,4", std::nullopt},
+    {"five_pauses", "20,1000,300,200,2000",
+     CyclePauses{std::chrono::milliseconds(20), std::chrono::milliseconds(1000), std::chrono::milliseconds(300),
+                 std::chrono::milliseconds(200), std::chrono::milliseconds(2000)}},
+    {"six_pauses", "20,1000,300,200,2000,1", std::nullopt},
     {"a_negative_pause", "-1,1000,300", std::nullopt},
     {"a_blank", "20, 1000,300", std::nullopt},
 }};
@@ -129,7 +133,7 @@ void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseSetting : public ::testing::TestWithParam<PauseCase> {};
 
-TEST_P(PauseSetting, reads_only_three_whole_milliseconds) {
+TEST_P(PauseSetting, reads_three_or_five_whole_milliseconds) {
     EXPECT_EQ(parse_cycle_pauses(GetParam().text), GetParam().expected);
 }
 
@@ -138,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Pauses, PauseSetting, ::testing::ValuesIn(PAUSE_CASES),
 
 TEST(CyclePauses, ship_with_the_fixed_pauses) {
     EXPECT_EQ(CyclePauses{}, (CyclePauses{std::chrono::milliseconds(100), std::chrono::milliseconds(5000),
-                                          std::chrono::milliseconds(30000)}));
+                                          std::chrono::milliseconds(30000), std::chrono::milliseconds(1000),
+                                          std::chrono::milliseconds(60000)}));
 }
 
 }  // namespace

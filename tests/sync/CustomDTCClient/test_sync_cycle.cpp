@@ -165,5 +165,27 @@ TEST_F(SyncCycle, a_reconnection_starts_no_second_synchronisation_thread) {
                                              {10100, 2227, "ACC1"}, {601, 2228, "ACC1"}, {305, 2229, "ACC1"}}));
 }
 
+TEST_F(SyncCycle, a_stop_ends_the_wait_for_an_answer_still_arriving) {
+    dtc_test::Scenario scenario;
+    scenario.accounts = {"ACC1"};
+    for (int i = 0; i < 600; ++i)
+        scenario.trades["ACC1"].push_back(dtc_test::Json{{"Symbol", "ESZ5"}, {"EntryDateTime", 1741100000 + 60 * i}});
+    // One trade every 100 ms for a minute: the merge would wait its whole limit.
+    scenario.replies[10100].spread_ms = 60000;
+    start(scenario, QUICK);
+    // Ten trades take at least 900 ms, well past the 300 ms answer wait.
+    ASSERT_TRUE(wait_until([&] { return client_->staged_trades() >= 10; }));
+    client_->stop();
+    runner_.join();
+    client_.reset();
+
+    // Had the wait outlived the stop, it would have ended at its limit with a
+    // WARNING and finished the cycle.
+    std::size_t warnings = 0;
+    for (const auto& line : log_.lines()) warnings += line.rfind("WARNING:root:", 0) == 0;
+    EXPECT_EQ(warnings, 0u);
+    EXPECT_EQ(count_lines("INFO:root:[CustomDTCClient] Sync globale terminée"), 0u);
+}
+
 }  // namespace
 }  // namespace custom_dtc_client

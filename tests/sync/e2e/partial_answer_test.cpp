@@ -1,0 +1,175 @@
+// The real program against history answers that arrive slowly, are cut off, or are still arriving when the
+// merge may wait no longer: an account is merged from its whole answer, or keeps its rows.
+#include "e2e_support.h"
+
+#include "CustomDTCClient/trade_hash.h"
+#include "dtc_server/server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+constexpr const char* ACCOUNT = "ACC1";
+// History 20 ms, answers 1 s, and no second cycle within a run.
+constexpr const char* ONE_CYCLE = "20,1000,60000";
+// The same with the shipped 5-second answer wait.
+constexpr const char* ONE_CYCLE_SHIPPED_WAIT = "20,5000,60000";
+// Answers 0.5 s, then at most 1.5 s more for answers still arriving.
+constexpr const char* SHORT_LIMIT = "20,500,60000,1000,1500";
+
+const std::string WARNING_PREFIX = "WARNING:root:[CustomDTCClient] ";
+
+// The i-th closed trade of the account's history, each one distinct.
+Json trade(int i) {
+    return {{"Symbol", i % 2 ? "ESZ5" : "NQZ5"},
+            {"EntryDateTime", 1741100000 + 60 * i},
+            {"ExitDateTime", 1741100030 + 60 * i},
+            {"EntryPrice", 5800.25},
+            {"ExitPrice", 5802.5},
+            {"TradeType", 1 + i % 2},
+            {"EntryQuantity", 1},
+            {"ClosedProfitLoss", 112.5},
+            {"Commission", 4.5}};
+}
+
+// A history of `count` trades, sent over `spread_ms` (0: all at once).
+dtc_test::Scenario history(int count, int spread_ms) {
+    dtc_test::Scenario s;
+    s.accounts = {ACCOUNT};
+    for (int i = 0; i < count; ++i) s.trades[ACCOUNT].push_back(trade(i));
+    s.replies[10100].spread_ms = spread_ms;
+    return s;
+}
+
+std::string hash_of(const Json& trade) {
+    Json received = trade;
+    received["Type"] = 10102;
+    received["TradeAccount"] = ACCOUNT;
+    return custom_dtc_client::compute_trade_hash(received);
+}
+
+std::string text_of(const std::vector<Row>& rows) {
+    std::string text;
+    for (const auto& row : rows) text += row.dump() + "\n";
+    return text;
+}
+
+// Empty when the rows are the same; else their counts and the first row that
+// differs, rather than thousands of rows.
+std::string difference(const std::vector<Row>& actual, const std::vector<Row>& expected) {
+    if (actual == expected) return "";
+    std::string text = std::to_string(actual.size()) + " rows instead of " + std::to_string(expected.size());
+    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const auto row = [i](const std::vector<Row>& rows) { return i < rows.size() ? rows[i].dump() : "none"; };
+        if (row(actual) != row(expected))
+            return text + "; row " + std::to_string(i + 1) + " is " + row(actual) + " instead of " + row(expected);
+    }
+    return text;
+}
+
+std::size_t lines_containing(const KestruneRun& run, const std::string& text) {
+    std::size_t count = 0;
+    for (const auto& line : run.log_lines())
+        if (line.find(text) != std::string::npos) ++count;
+    return count;
+}
+
+class PartialAnswer : public ::testing::Test {
+protected:
+    PartialAnswer() : folder_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
+    void SetUp() override { ASSERT_NO_THROW(server_.start()) << "port 11099 must be free for these tests"; }
+
+    std::filesystem::path db() const { return folder_.path() / "trades.db"; }
+
+    std::vector<Row> trades_by_id() { return query(db(), "SELECT id, trade_hash, symbol, close_datetime FROM trades ORDER BY id"); }
+    std::vector<Row> sync_status() { return query(db(), "SELECT * FROM sync_status"); }
+
+    // One cycle over a whole history of `count` trades sent at once: the rows every later test starts from.
+    std::vector<Row> store_history(int count) {
+        server_.set_scenario(history(count, 0));
+        KestruneRun run(folder_.path(), journal_arguments(), ONE_CYCLE);
+        EXPECT_TRUE(run.wait_for_cycles(1)) << run.log();
+        EXPECT_EQ(run.terminate(), 0);
+        auto rows = trades_by_id();
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(count));
+        return rows;
+    }
+
+    // The synchronisation client's own WARNING lines.
+    static std::vector<std::string> warnings(const KestruneRun& run) {
+        std::vector<std::string> lines;
+        for (const auto& line : run.root_log_lines())
+            if (line.rfind(WARNING_PREFIX, 0) == 0) lines.push_back(line);
+        return lines;
+    }
+
+    ScratchFolder folder_;
+    dtc_test::Server server_{dtc_test::Scenario{}, DTC_PORT};
+};
+
+TEST_F(PartialAnswer, a_slow_history_is_merged_whole_in_its_own_cycle) {
+    const auto stored = store_history(3000);
+
+    // The same history and one newer trade, sent over 7 s: longer than the
+    // 5-second answer wait, so a merge after the wait alone would see less
+    // than half of it and delete the rest.
+    auto scenario = history(3001, 7000);
+    server_.set_scenario(scenario);
+    KestruneRun run(folder_.path(), journal_arguments(), ONE_CYCLE_SHIPPED_WAIT);
+    ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
+    EXPECT_EQ(run.terminate(), 0);
+
+    auto expected = stored;
+    expected.push_back(Row{{"id", 3001}, {"trade_hash", hash_of(trade(3000))}, {"symbol", "NQZ5"},
+                           {"close_datetime", "2025-03-06 16:53:50"}});
+    EXPECT_EQ(difference(trades_by_id(), expected), "");
+    EXPECT_EQ(text_of(query(db(), "SELECT count(*) AS n FROM trades_temp")), "{\"n\":3001}\n");
+    EXPECT_EQ(warnings(run), std::vector<std::string>{});
+}
+
+TEST_F(PartialAnswer, a_connection_dropped_in_the_middle_of_an_answer_deletes_nothing) {
+    const auto stored = store_history(2000);
+    const auto synced = sync_status();
+
+    // The server closes the connection once the cycle's three requests are
+    // in, while the history answer, sent over 4 s, has only begun.
+    auto scenario = history(2000, 4000);
+    scenario.disconnect.after_frames = 5;  // logon, account list, history, balance, positions
+    scenario.disconnect.connections = 1;
+    server_.set_scenario(scenario);
+    KestruneRun run(folder_.path(), journal_arguments(), ONE_CYCLE);
+    ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
+    EXPECT_EQ(run.terminate(), 0);
+
+    const std::size_t received = lines_containing(run, "INFO:root:[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE");
+    EXPECT_GE(received, 1u) << "the answer had begun";
+    EXPECT_LT(received, 2000u) << "the answer was cut off";
+    EXPECT_EQ(warnings(run), std::vector<std::string>{WARNING_PREFIX +
+                                                      "Compte ACC1 non fusionné ce cycle : la connexion s'est fermée "
+                                                      "pendant la réception de son historique"});
+    EXPECT_EQ(difference(trades_by_id(), stored), "");
+    EXPECT_EQ(text_of(sync_status()), text_of(synced)) << "the account was not synchronised this cycle";
+}
+
+TEST_F(PartialAnswer, an_answer_still_arriving_when_the_wait_ends_leaves_the_rows) {
+    const auto stored = store_history(2000);
+
+    server_.set_scenario(history(2000, 8000));
+    KestruneRun run(folder_.path(), journal_arguments(), SHORT_LIMIT);
+    ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
+    EXPECT_EQ(run.terminate(), 0);
+
+    EXPECT_EQ(warnings(run), std::vector<std::string>{WARNING_PREFIX +
+                                                      "Compte ACC1 non fusionné ce cycle : son historique arrivait "
+                                                      "encore au terme de l'attente"});
+    EXPECT_EQ(difference(trades_by_id(), stored), "");
+}
+
+}  // namespace
+}  // namespace e2e
