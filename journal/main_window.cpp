@@ -1,12 +1,15 @@
 #include "main_window.h"
 
+#include "averaging_down_dialog.h"
 #include "csv_export.h"
 #include "db_config.h"
 #include "db_connection.h"
 #include "db_utils.h"
 #include "language_setting.h"
 #include "proposed_file_name.h"
+#include "risk_management_dialog.h"
 #include "sqlite_db.h"
+#include "suivi_capital_module.h"
 #include "sync_client_process.h"
 #include "theme_manager.h"
 
@@ -89,6 +92,10 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Exporter CSV"), nullptr, [](MainWindow& w) { w.on_export_csv(); }},
     separator(MENU_TOOLS),
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Moyennage à la Baisse"), nullptr,
+     [](MainWindow& w) { w.on_averaging_down(); }},
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Gestion du Risque"), nullptr,
+     [](MainWindow& w) { w.on_risk_management(); }},
     separator(MENU_TOOLS),
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un Trade"), nullptr,
      [](MainWindow& w) { w.on_delete_trade(); }},
@@ -96,6 +103,9 @@ constexpr MenuEntry MENU_ENTRIES[] = {
      [](MainWindow& w) { w.on_delete_account(); }},
     separator(MENU_TOOLS),
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Simulation et Suivi de Capital"),
+     QT_TRANSLATE_NOOP("MainWindow", "Ouvrir le module de simulation et suivi de capital"),
+     [](MainWindow& w) { w.open_capital_tracker(); }},
 
     {MENU_CLIENT, QT_TRANSLATE_NOOP("MainWindow", "Intervalle de rafraîchissement"), nullptr,
      [](MainWindow& w) { w.on_configure_refresh_interval(); }},
@@ -649,4 +659,33 @@ void MainWindow::on_capture_recap() {
   QGuiApplication::clipboard()->setPixmap(picture);
   QMessageBox::information(this, tr("Récapitulatif"),
                            tr("Image du compte copiée dans le presse-papier en haute résolution !"));
+}
+
+void MainWindow::on_averaging_down() {
+  QPointer<AveragingDownDialog> dialog = new AveragingDownDialog(this);
+  dialog->exec();
+  delete dialog;
+}
+
+void MainWindow::on_risk_management() {
+  QPointer<RiskManagementDialog> dialog = new RiskManagementDialog(this);
+  dialog->exec();
+  delete dialog;
+}
+
+void MainWindow::open_capital_tracker() {
+  if (!_capital_tracker_win) {
+    try {
+      _capital_tracker_win = std::make_unique<CapitalTrackerWindow>();
+    } catch (const std::exception& e) {
+      // Nothing is kept: the next use reads the plan file again.
+      QMessageBox::warning(this, tr("Erreur"),
+                           tr("Impossible d'ouvrir le suivi de capital : {error}")
+                               .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
+      return;
+    }
+  }
+  _capital_tracker_win->show();
+  _capital_tracker_win->raise();
+  _capital_tracker_win->activateWindow();
 }

@@ -1,0 +1,574 @@
+#include "suivi_capital_module.h"
+
+#include "number_text.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The plan's table: one row per column, in order.
+
+struct ModelColumn {
+  const char* header;
+  const char* background;  // nullptr: the view's own
+};
+
+constexpr std::array<ModelColumn, CapitalModel::COLUMN_COUNT> MODEL_COLUMNS = {{
+    {QT_TRANSLATE_NOOP("CapitalModel", "Jour"), nullptr},
+    {QT_TRANSLATE_NOOP("CapitalModel", "Capital"), "#FF9900"},
+    {QT_TRANSLATE_NOOP("CapitalModel", "PnL du jour"), "#4472C4"},
+    {QT_TRANSLATE_NOOP("CapitalModel", "Objectif"), "#F2F5A9"},
+    {QT_TRANSLATE_NOOP("CapitalModel", "Écart"), nullptr},
+    {QT_TRANSLATE_NOOP("CapitalModel", "Prévision"), "#D0E0E3"},
+    {QT_TRANSLATE_NOOP("CapitalModel", "Réel"), "#5499c7"},
+    {QT_TRANSLATE_NOOP("CapitalModel", "Prévision VS Réel"), nullptr},
+}};
+
+constexpr int PNL_COLUMN = 2;
+constexpr int GAP_COLUMN = 4;
+constexpr int DIFF_COLUMN = 7;
+
+// A typed result: a number as it is, anything else read as a number text.
+// Only a finite value is a result, so nothing else reaches the plan file.
+std::optional<double> typed_result(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+      const double x = value.toDouble();
+      return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+    }
+    default:
+      return qv::parse_finite_real_text(value.toString());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The tracker's texts share the main window's translations.
+
+struct MainWindowText {
+  Q_DECLARE_TR_FUNCTIONS(MainWindow)
+};
+
+constexpr char WINDOW_ICON[] = "Datas/pix.dat";
+
+// Runs a command of the window; an error that escapes it is written to the
+// log and ends that command only.
+template <typename Command>
+void run_guarded(Command&& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << QStringLiteral("Suivi de Capital: ") + QString::fromUtf8(e.what());
+  }
+}
+
+struct ScopedFlag {
+  bool& flag;
+  explicit ScopedFlag(bool& f) : flag(f) { flag = true; }
+  ~ScopedFlag() { flag = false; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+};
+constexpr char BANNER_TITLE_STYLE[] = "background:#75B85B; color:white; padding:4px;";
+constexpr char BANNER_VALUE_STYLE[] = "background:#A9DF74; color:black; padding:6px;";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CapitalModel
+
+CapitalModel::CapitalModel(int jours_, double capital_initial_, double taux_journalier_,
+                           std::optional<qv::PnlList> pnl_list, QObject* parent)
+    : QAbstractTableModel(parent),
+      jours(std::max(jours_, 0)),
+      capital_initial(capital_initial_),
+      taux_journalier(taux_journalier_),
+      pnl(pnl_list ? std::move(*pnl_list) : qv::fitted_pnl({}, jours)) {
+  reset_computed_lists();
+  recalculate();
+}
+
+void CapitalModel::reset_computed_lists() {
+  const std::size_t n = static_cast<std::size_t>(jours) + 1;
+  for (std::vector<double>* list : {&capital, &objectif, &ecart, &prevision_base, &prevision_reel, &diff_prevision}) {
+    list->assign(n, 0.0);
+  }
+}
+
+int CapitalModel::rowCount(const QModelIndex& /*parent*/) const { return jours + 1; }
+
+int CapitalModel::columnCount(const QModelIndex& /*parent*/) const { return COLUMN_COUNT; }
+
+QVariant CapitalModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int column = index.column();
+  const auto row = static_cast<std::size_t>(index.row());
+  // The row's value in a column's list; none where the list holds nothing.
+  const auto value = [&](int c) -> std::optional<double> {
+    const auto at = [row](const std::vector<double>& list) {
+      return row < list.size() ? std::optional<double>(list[row]) : std::nullopt;
+    };
+    switch (c) {
+      case 1: return at(capital);
+      case PNL_COLUMN: return row < pnl.size() ? pnl[row] : std::nullopt;
+      case 3: return at(objectif);
+      case GAP_COLUMN: return at(ecart);
+      case 5: return at(prevision_base);
+      case 6: return at(prevision_reel);
+      case DIFF_COLUMN: return at(diff_prevision);
+      default: return std::nullopt;
+    }
+  };
+
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+      if (column == 0) return index.row();
+      const std::optional<double> x = value(column);
+      return x ? qv::fixed_text(*x, 2) : QString();
+    }
+    case Qt::BackgroundRole: {
+      if (column <= 0 || column >= COLUMN_COUNT) return {};
+      if (column == GAP_COLUMN) {
+        const std::optional<double> x = value(column);
+        if (!x) return {};
+        return QColor(QString::fromLatin1(*x >= 0 ? "#C6EFCE" : "#FFC7CE"));
+      }
+      if (column == DIFF_COLUMN) {
+        const std::optional<double> x = value(column);
+        if (!x) return {};
+        return QColor(QString::fromLatin1(*x > 0 ? "#28b463" : *x < 0 ? "#FF5733" : "#FFFFFF"));
+      }
+      return QColor(QString::fromLatin1(MODEL_COLUMNS[static_cast<std::size_t>(column)].background));
+    }
+    case Qt::ForegroundRole:
+      if (column <= 0 || column >= COLUMN_COUNT) return {};
+      return QColor(QStringLiteral("#000000"));
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(Qt::AlignCenter);
+    default:
+      return {};
+  }
+}
+
+QVariant CapitalModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+    if (section < 0 || section >= COLUMN_COUNT) return {};
+    return tr(MODEL_COLUMNS[static_cast<std::size_t>(section)].header);
+  }
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags CapitalModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  if (index.isValid() && index.column() == PNL_COLUMN && index.row() != 0) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool CapitalModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || index.column() != PNL_COLUMN) return false;
+  const int row = index.row();
+  if (row < 0 || static_cast<std::size_t>(row) >= pnl.size()) return false;
+  pnl[static_cast<std::size_t>(row)] = typed_result(value);
+  try {
+    recalculate();
+  } catch (const std::out_of_range&) {
+    // A list shorter than the plan: the value is kept, nothing is announced.
+    return false;
+  }
+  return true;
+}
+
+void CapitalModel::recalculate() {
+  const double c = capital_initial;
+  const double t = taux_journalier;
+  capital.at(0) = c;
+  objectif.at(0) = 0.0;
+  ecart.at(0) = 0.0;
+  prevision_base.at(0) = c;
+  prevision_reel.at(0) = c;
+  diff_prevision.at(0) = 0.0;
+  for (std::size_t d = 1; d <= static_cast<std::size_t>(jours); ++d) {
+    const std::optional<double>& typed = pnl.at(d);
+    const double prev = capital.at(d - 1);
+    const double p = typed.value_or(0.0);
+    capital.at(d) = prev + p;
+    objectif.at(d) = prev * t;
+    ecart.at(d) = p - objectif.at(d);
+    prevision_base.at(d) = prevision_base.at(d - 1) * (1 + t);
+    prevision_reel.at(d) = typed ? prevision_reel.at(d - 1) + p : prevision_reel.at(d - 1) * (1 + t);
+    diff_prevision.at(d) = prevision_reel.at(d) - prevision_base.at(d);
+  }
+  emit dataChanged(index(0, 0), index(jours, COLUMN_COUNT - 1));
+}
+
+void CapitalModel::update_parameters(double capital_initial_, double taux_journalier_, int jours_) {
+  beginResetModel();
+  qv::PnlList old = std::move(pnl);
+  jours = std::max(jours_, 0);
+  capital_initial = capital_initial_;
+  taux_journalier = taux_journalier_;
+  pnl = qv::fitted_pnl(std::move(old), jours);
+  reset_computed_lists();
+  // The lists fit the plan, so this cannot fail; its dataChanged comes
+  // inside the reset, which is what a listener that saves relies on.
+  recalculate();
+  endResetModel();
+}
+
+double CapitalModel::get_current_capital() const { return capital.at(static_cast<std::size_t>(jours)); }
+
+double CapitalModel::get_current_prevision() const { return prevision_reel.at(static_cast<std::size_t>(jours)); }
+
+// ---------------------------------------------------------------------------
+// Chart series
+
+CapitalChartSeries capital_chart_series(const CapitalModel& model) {
+  CapitalChartSeries s;
+  for (std::size_t d = 0; d < model.pnl.size(); ++d) {
+    if (model.pnl[d]) s.jours_valides.push_back(static_cast<int>(d));
+  }
+  // Results stored beyond the plan's last day take no part in the table, so
+  // they take none in the chart either.
+  const int table_last = static_cast<int>(std::min({model.capital.size(), model.objectif.size(),
+                                                    model.prevision_base.size(), model.prevision_reel.size()})) - 1;
+  s.last = s.jours_valides.empty() ? 0 : std::min(s.jours_valides.back(), std::max(table_last, 0));
+  const auto n = static_cast<std::size_t>(s.last) + 1;
+  const auto head = [n](const std::vector<double>& list) {
+    return std::vector<double>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(n, list.size())));
+  };
+  for (std::size_t d = 0; d < n; ++d) s.x.push_back(static_cast<double>(d));
+  s.cap = head(model.capital);
+  s.obj = head(model.objectif);
+  s.base = head(model.prevision_base);
+  s.reel = head(model.prevision_reel);
+  for (std::size_t d = 0; d < n; ++d) {
+    const bool typed = d < model.pnl.size() && model.pnl[d];
+    s.pnl.push_back(typed ? *model.pnl[d] : std::numeric_limits<double>::quiet_NaN());
+  }
+  if (!s.pnl.empty()) s.pnl[0] = 0.0;
+
+  bool any = false;
+  for (const std::vector<double>* list : {&s.cap, &s.obj, &s.base, &s.reel}) {
+    for (const double y : *list) {
+      if (!any || y < s.y_min) s.y_min = y;
+      if (!any || y > s.y_max) s.y_max = y;
+      any = true;
+    }
+  }
+  const double marge = (s.y_max - s.y_min) * 0.05;
+  s.y_min -= marge;
+  s.y_max += marge;
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// GraphWindow
+
+GraphWindow::GraphWindow(const CapitalModel& model) : QDialog(nullptr) {
+  setWindowTitle(tr("Graphique des performances"));
+  auto* layout = new QVBoxLayout(this);
+  canvas = new QWidget(this);
+  layout->addWidget(canvas);
+  plot(model);
+}
+
+void GraphWindow::plot(const CapitalModel& model) { (void)capital_chart_series(model); }
+
+// ---------------------------------------------------------------------------
+// CapitalTrackerWindow
+
+CapitalTrackerWindow::CapitalTrackerWindow() : QMainWindow(nullptr) {
+  setWindowTitle(MainWindowText::tr("Suivi de Capital"));
+  const QPixmap icon(QString::fromLatin1(WINDOW_ICON));
+  if (!icon.isNull()) setWindowIcon(QIcon(icon));
+  resize(900, 800);
+
+  _load_accounts();
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+
+  auto* account_row = new QHBoxLayout();
+  account_row->addWidget(new QLabel(MainWindowText::tr("Compte :"), central));
+  account_selector = new QComboBox(central);
+  for (const auto& [name, entry] : all_data) account_selector->addItem(name);
+  account_row->addWidget(account_selector);
+  auto* add_button = new QPushButton(MainWindowText::tr("Ajouter compte"), central);
+  auto* rename_button = new QPushButton(MainWindowText::tr("Renommer compte"), central);
+  auto* delete_button = new QPushButton(MainWindowText::tr("Supprimer compte"), central);
+  account_row->addWidget(add_button);
+  account_row->addWidget(rename_button);
+  account_row->addWidget(delete_button);
+  layout->addLayout(account_row);
+
+  QFont value_font(QStringLiteral("Segoe UI"), 24);
+  value_font.setBold(true);
+  cap_lbl = new QLabel(QStringLiteral("0,00"), central);
+  prev_lbl = new QLabel(QStringLiteral("0,00"), central);
+  for (QLabel* lbl : {cap_lbl, prev_lbl}) {
+    lbl->setFont(value_font);
+    lbl->setAlignment(Qt::AlignCenter);
+  }
+  auto* banner_row = new QHBoxLayout();
+  banner_row->addWidget(_make_banner(MainWindowText::tr("Progression du capital Total"), cap_lbl));
+  banner_row->addWidget(_make_banner(MainWindowText::tr("Prévisionnel à %1 jours").replace(QStringLiteral("%1"),
+                                                                                              QStringLiteral("0")),
+                                     prev_lbl, &prev_title_lbl));
+  layout->addLayout(banner_row);
+
+  auto* parameter_row = new QHBoxLayout();
+  parameter_row->addWidget(new QLabel(MainWindowText::tr("Capital initial :"), central));
+  cap_init_edit = new QLineEdit(central);
+  parameter_row->addWidget(cap_init_edit);
+  parameter_row->addWidget(new QLabel(MainWindowText::tr("Taux (%) :"), central));
+  taux_edit = new QLineEdit(central);
+  parameter_row->addWidget(taux_edit);
+  parameter_row->addWidget(new QLabel(MainWindowText::tr("Jours :"), central));
+  jours_spin = new QSpinBox(central);
+  jours_spin->setRange(qv::MIN_PLAN_DAYS, qv::MAX_PLAN_DAYS);
+  parameter_row->addWidget(jours_spin);
+  auto* apply_button = new QPushButton(MainWindowText::tr("Appliquer"), central);
+  auto* graph_button = new QPushButton(MainWindowText::tr("Graphique performances"), central);
+  parameter_row->addWidget(apply_button);
+  parameter_row->addWidget(graph_button);
+  layout->addLayout(parameter_row);
+
+  model = new CapitalModel(260, 25000.0, 0.03, std::nullopt, this);
+  table_view = new QTableView(central);
+  table_view->setModel(model);
+  layout->addWidget(table_view);
+  setCentralWidget(central);
+
+  // Each slot is the top of a command: an error that escapes it ends that
+  // command, never the program.
+  connect(account_selector, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { run_guarded([&] { load_account(name); }); });
+  connect(add_button, &QPushButton::clicked, this, [this] { run_guarded([this] { add_account(); }); });
+  connect(rename_button, &QPushButton::clicked, this, [this] { run_guarded([this] { rename_account(); }); });
+  connect(delete_button, &QPushButton::clicked, this, [this] { run_guarded([this] { delete_account(); }); });
+  connect(apply_button, &QPushButton::clicked, this, [this] { run_guarded([this] { on_apply(); }); });
+  connect(graph_button, &QPushButton::clicked, this, [this] { run_guarded([this] { open_graph(); }); });
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { run_guarded([this] { _save_current_account(); }); });
+
+  load_account(account_selector->currentText());
+}
+
+void CapitalTrackerWindow::_load_accounts() {
+  const QString file = QString::fromLatin1(qv::DATA_FILE);
+  if (QFileInfo::exists(file)) {
+    all_data = qv::read_capital_data(file);
+    return;
+  }
+  all_data = qv::default_capital_accounts();
+  qv::write_capital_data(file, all_data);
+}
+
+QWidget* CapitalTrackerWindow::_make_banner(const QString& title, QLabel* lbl, QLabel** title_lbl) {
+  auto* banner = new QWidget();
+  auto* layout = new QVBoxLayout(banner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* heading = new QLabel(title, banner);
+  QFont font(QString(), 10);
+  font.setBold(true);
+  heading->setFont(font);
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setStyleSheet(QLatin1String(BANNER_TITLE_STYLE));
+  lbl->setStyleSheet(QLatin1String(BANNER_VALUE_STYLE));
+  layout->addWidget(heading);
+  layout->addWidget(lbl);
+  if (title_lbl != nullptr) *title_lbl = heading;
+  return banner;
+}
+
+void CapitalTrackerWindow::load_account(const QString& name) {
+  const qv::CapitalPlanEntry* found = qv::find_plan(all_data, name);
+  if (found == nullptr) return;
+  const qv::CapitalPlanEntry entry = *found;
+  cap_init_edit->setText(qv::repr_real(entry.capital_initial));
+  taux_edit->setText(qv::repr_real(entry.taux_journalier * 100));
+  jours_spin->setValue(entry.jours);
+
+  // The recalculation of update_parameters still sees the results of the
+  // account shown before: it must not be stored under this name.
+  {
+    const ScopedFlag loading(loading_parameters_);
+    model->update_parameters(entry.capital_initial, entry.taux_journalier, entry.jours);
+  }
+  model->pnl = qv::fitted_pnl(entry.pnl, entry.jours);
+  model->recalculate();
+
+  prev_title_lbl->setText(
+      MainWindowText::tr("Prévisionnel à %1 jours").replace(QStringLiteral("%1"), qv::integer_text(entry.jours)));
+  _update_summary();
+}
+
+void CapitalTrackerWindow::_save_current_account() {
+  if (loading_parameters_) return;
+  const QString name = account_selector->currentText();
+  const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
+  const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
+  if (!capital || !rate) return;
+  const int jours = jours_spin->value();
+
+  // The stored list always fits the stored day count, so the next load of
+  // this account finds the plan it expects.
+  qv::CapitalPlanEntry entry{*capital, *rate / 100.0, jours, qv::fitted_pnl(model->pnl, jours)};
+  if (qv::CapitalPlanEntry* existing = qv::find_plan(all_data, name)) {
+    *existing = std::move(entry);
+  } else {
+    all_data.emplace_back(name, std::move(entry));
+  }
+  if (!_write_file()) return;
+  _update_summary();
+}
+
+void CapitalTrackerWindow::on_apply() {
+  const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
+  const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
+  if (!capital || !rate) return;
+  const int jours = jours_spin->value();
+  model->update_parameters(*capital, *rate / 100.0, jours);
+  _save_current_account();
+  prev_title_lbl->setText(
+      MainWindowText::tr("Prévisionnel à {jours} jours").replace(QStringLiteral("{jours}"), qv::integer_text(jours)));
+}
+
+void CapitalTrackerWindow::_update_summary() {
+  cap_lbl->setText(qv::fixed_text(model->get_current_capital(), 2));
+  prev_lbl->setText(qv::fixed_text(model->get_current_prevision(), 2));
+}
+
+void CapitalTrackerWindow::add_account() {
+  const QPointer<CapitalTrackerWindow> self(this);
+  bool ok = false;
+  const QString name = QInputDialog::getText(this, MainWindowText::tr("Ajouter compte"),
+                                             MainWindowText::tr("Nom du compte :"), QLineEdit::Normal, QString(), &ok);
+  if (!self || !ok || name.isEmpty()) return;
+  if (qv::find_plan(all_data, name) != nullptr) {
+    QMessageBox::warning(this, MainWindowText::tr("Erreur"), MainWindowText::tr("Ce compte existe déjà."));
+    return;
+  }
+  const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
+  const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
+  if (!capital || !rate) return;
+  const int jours = jours_spin->value();
+  all_data.emplace_back(name, qv::CapitalPlanEntry{*capital, *rate / 100.0, jours, qv::fitted_pnl({}, jours)});
+  if (!_write_file()) return;
+  account_selector->addItem(name);
+  account_selector->setCurrentText(name);
+}
+
+void CapitalTrackerWindow::rename_account() {
+  const QPointer<CapitalTrackerWindow> self(this);
+  const QString old_name = account_selector->currentText();
+  bool ok = false;
+  const QString new_name =
+      QInputDialog::getText(this, MainWindowText::tr("Renommer compte"), MainWindowText::tr("Nouveau nom du compte :"),
+                            QLineEdit::Normal, old_name, &ok);
+  if (!self || !ok || new_name.isEmpty() || new_name == old_name) return;
+  if (qv::find_plan(all_data, new_name) != nullptr) {
+    QMessageBox::warning(this, MainWindowText::tr("Erreur"), MainWindowText::tr("Ce compte existe déjà."));
+    return;
+  }
+  const auto it = std::find_if(all_data.begin(), all_data.end(), [&](const auto& row) { return row.first == old_name; });
+  if (it == all_data.end()) return;
+  qv::CapitalPlanEntry entry = std::move(it->second);
+  all_data.erase(it);
+  all_data.emplace_back(new_name, std::move(entry));
+  // The selector keeps the account in its place; its change of text loads
+  // the account under the new name.
+  account_selector->setItemText(account_selector->currentIndex(), new_name);
+  account_selector->setCurrentText(new_name);
+  _write_file();
+}
+
+void CapitalTrackerWindow::delete_account() {
+  const QString name = account_selector->currentText();
+  const QPointer<CapitalTrackerWindow> self(this);
+  QPointer<QMessageBox> box = new QMessageBox(
+      QMessageBox::Question, MainWindowText::tr("Supprimer compte"),
+      MainWindowText::tr("Voulez-vous vraiment supprimer le compte « {acc} » ?").replace(QStringLiteral("{acc}"), name),
+      QMessageBox::Yes | QMessageBox::No, this);
+  // An account name is shown as typed, never read as markup.
+  box->setTextFormat(Qt::PlainText);
+  const int answer = box->exec();
+  delete box;
+  if (!self || answer != QMessageBox::Yes) return;
+
+  const auto it = std::find_if(all_data.begin(), all_data.end(), [&](const auto& row) { return row.first == name; });
+  if (it != all_data.end()) all_data.erase(it);
+  if (!_write_file()) return;
+  account_selector->removeItem(account_selector->currentIndex());
+  if (account_selector->count() == 0) {
+    all_data = qv::default_capital_accounts();
+    if (!_write_file()) return;
+    account_selector->addItem(QString::fromLatin1(qv::DEFAULT_ACCOUNT_NAME));
+  }
+  load_account(account_selector->currentText());
+}
+
+void CapitalTrackerWindow::open_graph() {
+  // No parent: the chart opens as a window of its own over the tracker.
+  QPointer<GraphWindow> graph = new GraphWindow(*model);
+  graph->exec();
+  delete graph;
+}
+
+bool CapitalTrackerWindow::_write_file() {
+  try {
+    qv::write_capital_data(QString::fromLatin1(qv::DATA_FILE), all_data);
+    return true;
+  } catch (const std::exception& e) {
+    _warn_later(QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+void CapitalTrackerWindow::_warn_later(const QString& error) {
+  emit write_failed(error);
+  pending_error_ = error;
+  if (warning_pending_) return;
+  warning_pending_ = true;
+  // Shown after the current action has returned: a box opened from inside a
+  // cell edit would run its own event loop while the editor is still open.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        warning_pending_ = false;
+        QMessageBox::warning(this, MainWindowText::tr("Erreur"),
+                             MainWindowText::tr("Impossible d'enregistrer {file} : {error}")
+                                 .replace(QStringLiteral("{file}"), QString::fromLatin1(qv::DATA_FILE))
+                                 .replace(QStringLiteral("{error}"), pending_error_));
+      },
+      Qt::QueuedConnection);
+}
