@@ -69,7 +69,7 @@ CapitalPlanEntry entry_from(const Json& value) {
   return entry;
 }
 
-void indent(QByteArray& out, int level) { out.append(QByteArray(2 * level, ' ')); }
+void indent(QByteArray& out, int level) { out.append(2 * level, ' '); }
 
 void append_name(QByteArray& out, const QString& name) {
   out.append(QByteArray::fromStdString(Json(std_text(name)).dump(-1, ' ', true, Json::error_handler_t::replace)));
@@ -160,6 +160,9 @@ CapitalAccounts parse_capital_data(const QByteArray& bytes) {
 QByteArray capital_data_text(const CapitalAccounts& accounts) {
   if (accounts.empty()) return QByteArrayLiteral("{}");
   QByteArray out("{\n");
+  std::size_t entries = 0;
+  for (const auto& account : accounts) entries += account.second.pnl.size();
+  out.reserve(static_cast<qsizetype>(160 * accounts.size() + 16 * entries));
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     indent(out, 1);
     append_name(out, accounts[i].first);
