@@ -7,6 +7,7 @@
 #include "db_utils.h"
 #include "guarded_call.h"
 #include "language_setting.h"
+#include "modal_dialogs.h"
 #include "proposed_file_name.h"
 #include "risk_management_dialog.h"
 #include "sqlite_db.h"
@@ -656,17 +657,9 @@ void MainWindow::on_capture_recap() {
                            tr("Image du compte copiée dans le presse-papier en haute résolution !"));
 }
 
-void MainWindow::on_averaging_down() {
-  QPointer<AveragingDownDialog> dialog = new AveragingDownDialog(this);
-  dialog->exec();
-  delete dialog;
-}
+void MainWindow::on_averaging_down() { qv::run_modal(new AveragingDownDialog(this)); }
 
-void MainWindow::on_risk_management() {
-  QPointer<RiskManagementDialog> dialog = new RiskManagementDialog(this);
-  dialog->exec();
-  delete dialog;
-}
+void MainWindow::on_risk_management() { qv::run_modal(new RiskManagementDialog(this)); }
 
 void MainWindow::open_capital_tracker() {
   if (!_capital_tracker_win) {

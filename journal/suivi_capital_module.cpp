@@ -1,5 +1,8 @@
 #include "suivi_capital_module.h"
 
+#include "chart_line.h"
+#include "guarded_call.h"
+#include "modal_dialogs.h"
 #include "number_text.h"
 
 #include <QColor>
@@ -13,6 +16,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineF>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -79,17 +83,6 @@ struct MainWindowText {
 };
 
 constexpr char WINDOW_ICON[] = "Datas/pix.dat";
-
-// Runs a command of the window; an error that escapes it is written to the
-// log and ends that command only.
-template <typename Command>
-void run_guarded(Command&& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    qWarning().noquote() << QStringLiteral("Suivi de Capital: ") + QString::fromUtf8(e.what());
-  }
-}
 
 struct ScopedFlag {
   bool& flag;
@@ -294,15 +287,164 @@ CapitalChartSeries capital_chart_series(const CapitalModel& model) {
 // ---------------------------------------------------------------------------
 // GraphWindow
 
+namespace {
+
+// The chart layer's resolution, and the first colour of its colour cycle:
+// the colour a line takes when nothing about it, not even a theme, chose one.
+constexpr double CHART_DPI = 100.0;
+constexpr char FIRST_CYCLE_COLOUR[] = "#1f77b4";
+constexpr char CHART_INK[] = "gold";
+
+struct ChartSeriesRow {
+  const char* label;
+  std::vector<double> CapitalChartSeries::*values;
+  Qt::PenStyle pen;
+  const char* colour;
+};
+
+constexpr std::array<ChartSeriesRow, 4> CHART_SERIES = {{
+    {QT_TRANSLATE_NOOP("GraphWindow", "Objectif du Jour"), &CapitalChartSeries::obj, Qt::DashLine, FIRST_CYCLE_COLOUR},
+    {QT_TRANSLATE_NOOP("GraphWindow", "PnL du jour"), &CapitalChartSeries::pnl, Qt::DashLine, "#660099"},
+    {QT_TRANSLATE_NOOP("GraphWindow", "Prévision"), &CapitalChartSeries::base, Qt::DotLine, "#ccff00"},
+    {QT_TRANSLATE_NOOP("GraphWindow", "Réel"), &CapitalChartSeries::reel, Qt::DashDotLine, "#0000cc"},
+}};
+
+// Where a legend of this size covers the fewest drawn points and segments
+// inside the plotting area, tried in the usual order of places (upper right
+// first); returned as the corner to align and its point in figure fractions.
+std::pair<QPointF, Qt::Alignment> best_legend_place(const qv::chart::ChartCanvas& canvas, const QSizeF& size,
+                                                    double pad_px) {
+  const QRectF area = canvas.plot_area().adjusted(pad_px, pad_px, -pad_px, -pad_px);
+  const Qt::Alignment places[] = {
+      Qt::AlignRight | Qt::AlignTop,     Qt::AlignLeft | Qt::AlignTop,     Qt::AlignLeft | Qt::AlignBottom,
+      Qt::AlignRight | Qt::AlignBottom,  Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
+      Qt::AlignRight | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom, Qt::AlignHCenter | Qt::AlignTop,
+      Qt::AlignCenter,
+  };
+  std::vector<std::vector<QPointF>> runs;
+  for (const qv::chart::ChartLine* line : canvas.lines()) {
+    runs.emplace_back();
+    for (const QPointF& p : line->data()) {
+      if (std::isnan(p.x()) || std::isnan(p.y())) {
+        runs.emplace_back();
+        continue;
+      }
+      runs.back().push_back(canvas.data_to_display(p));
+    }
+  }
+  const auto box_at = [&](Qt::Alignment a) {
+    const double x = (a & Qt::AlignLeft) ? area.left()
+                     : (a & Qt::AlignRight) ? area.right() - size.width()
+                                            : area.center().x() - size.width() / 2;
+    const double y = (a & Qt::AlignTop) ? area.top()
+                     : (a & Qt::AlignBottom) ? area.bottom() - size.height()
+                                             : area.center().y() - size.height() / 2;
+    return QRectF(QPointF(x, y), size);
+  };
+  const auto crosses = [](const QRectF& box, const QPointF& a, const QPointF& b) {
+    if (box.contains(a) || box.contains(b)) return true;
+    const QLineF segment(a, b);
+    const QLineF edges[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
+    for (const QLineF& edge : edges) {
+      if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
+    }
+    return false;
+  };
+  Qt::Alignment best = places[0];
+  long best_count = -1;
+  for (const Qt::Alignment place : places) {
+    const QRectF box = box_at(place);
+    long count = 0;
+    for (const std::vector<QPointF>& run : runs) {
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        if (box.contains(run[i])) ++count;
+        if (i + 1 < run.size() && crosses(box, run[i], run[i + 1])) ++count;
+      }
+    }
+    if (best_count < 0 || count < best_count) {
+      best = place;
+      best_count = count;
+    }
+  }
+  const QRectF box = box_at(best);
+  const QPointF corner((best & Qt::AlignLeft) ? box.left() : (best & Qt::AlignRight) ? box.right() : box.center().x(),
+                       (best & Qt::AlignTop) ? box.top() : (best & Qt::AlignBottom) ? box.bottom() : box.center().y());
+  const QSize figure = canvas.figure_size();
+  const QPointF fraction(figure.width() > 0 ? corner.x() / figure.width() : 0.0,
+                         figure.height() > 0 ? 1.0 - corner.y() / figure.height() : 0.0);
+  return {fraction, best};
+}
+
+}  // namespace
+
 GraphWindow::GraphWindow(const CapitalModel& model) : QDialog(nullptr) {
   setWindowTitle(tr("Graphique des performances"));
   auto* layout = new QVBoxLayout(this);
-  canvas = new QWidget(this);
+  canvas = new qv::chart::ChartCanvas(this, 10.0, 6.0, CHART_DPI);
+  canvas->set_figure_background(QColor(QStringLiteral("black")));
   layout->addWidget(canvas);
+  // The dialog takes the figure's size.
+  const QMargins margins = layout->contentsMargins();
+  resize(canvas->figure_size().grownBy(margins));
   plot(model);
 }
 
-void GraphWindow::plot(const CapitalModel& model) { (void)capital_chart_series(model); }
+void GraphWindow::plot(const CapitalModel& model) {
+  const CapitalChartSeries series = capital_chart_series(model);
+  const QColor ink(QString::fromLatin1(CHART_INK));
+
+  canvas->clear_axes();
+  canvas->set_axes_background(QColor(QStringLiteral("black")));
+  QList<qv::chart::LegendItem::Entry> legend;
+  for (const ChartSeriesRow& row : CHART_SERIES) {
+    const std::vector<double>& values = series.*row.values;
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(series.x.size()));
+    for (std::size_t i = 0; i < series.x.size() && i < values.size(); ++i) points.push_back({series.x[i], values[i]});
+    qv::chart::LineStyle style;
+    style.colour = QColor(QString::fromLatin1(row.colour));
+    style.pen = row.pen;
+    style.label = tr(row.label);
+    canvas->plot(std::move(points), style);
+    legend.push_back({style.label, style.colour, style, QColor()});
+  }
+
+  qv::chart::GridStyle grid;
+  grid.visible = true;
+  grid.colour = QColor(QStringLiteral("gray"));
+  grid.pen = Qt::DashLine;
+  grid.width_pt = 0.5;
+  canvas->set_grid(grid);
+  canvas->set_view_limits({0.0, static_cast<double>(series.last), series.y_min, series.y_max});
+
+  qv::chart::TextStyle label;
+  label.colour = ink;
+  canvas->set_axis_label(Qt::Horizontal, tr("Jours de trading"), label);
+  canvas->set_axis_label(Qt::Vertical, tr("Capital / Objectifs / Prévisions (USD $)"), label);
+  canvas->set_integer_ticks(Qt::Horizontal, true);
+  qv::chart::TextStyle title;
+  title.size_pt = 12.0;
+  title.colour = ink;
+  canvas->set_title(tr("Évolution du Capital et Objectifs"), title);
+  qv::chart::TickStyle ticks;
+  ticks.colour = ink;
+  canvas->set_tick_style(Qt::Horizontal, ticks);
+  canvas->set_tick_style(Qt::Vertical, ticks);
+  canvas->set_axes_edge(ink, 0.8);
+
+  qv::chart::LegendItem::Style legend_style;
+  legend_style.text_colour = ink;
+  legend_style.face = QColor(QStringLiteral("black"));
+  legend_style.edge = ink;
+  legend_style.edge_width_pt = 0.8;
+  // Placed once at a corner to learn its size, then where it hides least.
+  qv::chart::LegendItem* item = canvas->set_legend(legend, QPointF(1.0, 1.0), Qt::AlignRight | Qt::AlignTop, legend_style);
+  const QSizeF size = item->boundingRect().adjusted(2, 2, -2, -2).size();
+  const auto [at, align] = best_legend_place(*canvas, size, canvas->px(0.5 * legend_style.font_pt));
+  canvas->set_legend(legend, at, align, legend_style);
+  canvas->viewport()->update();
+}
 
 // ---------------------------------------------------------------------------
 // CapitalTrackerWindow
@@ -372,13 +514,17 @@ CapitalTrackerWindow::CapitalTrackerWindow() : QMainWindow(nullptr) {
   // Each slot is the top of a command: an error that escapes it ends that
   // command, never the program.
   connect(account_selector, &QComboBox::currentTextChanged, this,
-          [this](const QString& name) { run_guarded([&] { load_account(name); }); });
-  connect(add_button, &QPushButton::clicked, this, [this] { run_guarded([this] { add_account(); }); });
-  connect(rename_button, &QPushButton::clicked, this, [this] { run_guarded([this] { rename_account(); }); });
-  connect(delete_button, &QPushButton::clicked, this, [this] { run_guarded([this] { delete_account(); }); });
-  connect(apply_button, &QPushButton::clicked, this, [this] { run_guarded([this] { on_apply(); }); });
-  connect(graph_button, &QPushButton::clicked, this, [this] { run_guarded([this] { open_graph(); }); });
-  connect(model, &QAbstractItemModel::dataChanged, this, [this] { run_guarded([this] { _save_current_account(); }); });
+          [this](const QString& name) { qv::run_guarded("load_account", [&] { load_account(name); }); });
+  const auto on_click = [this](QPushButton* button, const char* what, void (CapitalTrackerWindow::*command)()) {
+    connect(button, &QPushButton::clicked, this, [this, what, command] { qv::run_guarded(what, [&] { (this->*command)(); }); });
+  };
+  on_click(add_button, "add_account", &CapitalTrackerWindow::add_account);
+  on_click(rename_button, "rename_account", &CapitalTrackerWindow::rename_account);
+  on_click(delete_button, "delete_account", &CapitalTrackerWindow::delete_account);
+  on_click(apply_button, "on_apply", &CapitalTrackerWindow::on_apply);
+  on_click(graph_button, "open_graph", &CapitalTrackerWindow::open_graph);
+  connect(model, &QAbstractItemModel::dataChanged, this,
+          [this] { qv::run_guarded("_save_current_account", [this] { _save_current_account(); }); });
 
   load_account(account_selector->currentText());
 }
@@ -515,14 +661,13 @@ void CapitalTrackerWindow::rename_account() {
 void CapitalTrackerWindow::delete_account() {
   const QString name = account_selector->currentText();
   const QPointer<CapitalTrackerWindow> self(this);
-  QPointer<QMessageBox> box = new QMessageBox(
+  auto* box = new QMessageBox(
       QMessageBox::Question, MainWindowText::tr("Supprimer compte"),
       MainWindowText::tr("Voulez-vous vraiment supprimer le compte « {acc} » ?").replace(QStringLiteral("{acc}"), name),
       QMessageBox::Yes | QMessageBox::No, this);
   // An account name is shown as typed, never read as markup.
   box->setTextFormat(Qt::PlainText);
-  const int answer = box->exec();
-  delete box;
+  const std::optional<int> answer = qv::run_modal(box);
   if (!self || answer != QMessageBox::Yes) return;
 
   const auto it = std::find_if(all_data.begin(), all_data.end(), [&](const auto& row) { return row.first == name; });
@@ -539,9 +684,7 @@ void CapitalTrackerWindow::delete_account() {
 
 void CapitalTrackerWindow::open_graph() {
   // No parent: the chart opens as a window of its own over the tracker.
-  QPointer<GraphWindow> graph = new GraphWindow(*model);
-  graph->exec();
-  delete graph;
+  qv::run_modal(new GraphWindow(*model));
 }
 
 bool CapitalTrackerWindow::_write_file() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "capital_data.h"
+#include "chart_canvas.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -95,7 +96,7 @@ class GraphWindow : public QDialog {
 
   void plot(const CapitalModel& model);
 
-  QWidget* canvas = nullptr;
+  qv::chart::ChartCanvas* canvas = nullptr;
 };
 
 // The capital-growth planner's window: any number of named simulation

@@ -199,6 +199,34 @@ Option 2 (rounded up):
         <source>Graphique des performances</source>
         <translation>Performance chart</translation>
     </message>
+    <message>
+        <source>Objectif du Jour</source>
+        <translation>Day&apos;s Target</translation>
+    </message>
+    <message>
+        <source>PnL du jour</source>
+        <translation>Day&apos;s PnL</translation>
+    </message>
+    <message>
+        <source>Prévision</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>Réel</source>
+        <translation>Actual</translation>
+    </message>
+    <message>
+        <source>Jours de trading</source>
+        <translation>Trading days</translation>
+    </message>
+    <message>
+        <source>Capital / Objectifs / Prévisions (USD $)</source>
+        <translation>Capital / Targets / Forecasts (USD $)</translation>
+    </message>
+    <message>
+        <source>Évolution du Capital et Objectifs</source>
+        <translation>Capital and Targets Evolution</translation>
+    </message>
 </context>
 <context>
     <name>LoaderThread</name>
