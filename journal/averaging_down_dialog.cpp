@@ -23,8 +23,8 @@ struct FieldRow {
 
 // The seven numeric rows, below the side row, in the order they are read.
 constexpr std::array<FieldRow, 7> FIELD_ROWS = {{
-    {QT_TRANSLATE_NOOP("AveragingDownDialog", "Quantité actuelle :"),
-     QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 1"), &AveragingDownDialog::edit_current_quantity},
+    {QT_TRANSLATE_NOOP("AveragingDownDialog", "Quantité actuelle :"), QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 1"),
+     &AveragingDownDialog::edit_current_quantity},
     {QT_TRANSLATE_NOOP("AveragingDownDialog", "Prix moyen actuel :"),
      QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 5750.00"), &AveragingDownDialog::edit_current_avg},
     {QT_TRANSLATE_NOOP("AveragingDownDialog", "Prix de la nouvelle portion :"),
@@ -35,8 +35,8 @@ constexpr std::array<FieldRow, 7> FIELD_ROWS = {{
      QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 1.54"), &AveragingDownDialog::edit_fee},
     {QT_TRANSLATE_NOOP("AveragingDownDialog", "Pas du tick :"), QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 0.25"),
      &AveragingDownDialog::edit_tick_step},
-    {QT_TRANSLATE_NOOP("AveragingDownDialog", "Valeur du tick :"),
-     QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 12.5"), &AveragingDownDialog::edit_tick_value},
+    {QT_TRANSLATE_NOOP("AveragingDownDialog", "Valeur du tick :"), QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 12.5"),
+     &AveragingDownDialog::edit_tick_value},
 }};
 
 // The average price after adding `Q_new` contracts at `price_new` to
@@ -145,7 +145,8 @@ void AveragingDownDialog::calculate_averaging_down() {
   const double margin_ceil_ticks = margin_ceil_pts / tick_step;
   const TargetPnl at_floor =
       compute_pnl_if_target(Q, A, add_qty_floor, effective_price, T, is_buy, tick_step, tick_value);
-  const TargetPnl at_ceil = compute_pnl_if_target(Q, A, add_qty_ceil, effective_price, T, is_buy, tick_step, tick_value);
+  const TargetPnl at_ceil =
+      compute_pnl_if_target(Q, A, add_qty_ceil, effective_price, T, is_buy, tick_step, tick_value);
 
   const auto two = [](double x) { return qv::fixed_text(x, 2); };
   const QString text_result = qv::fill_placeholders(

@@ -176,7 +176,8 @@ QByteArray capital_data_text(const CapitalAccounts& accounts) {
 
 CapitalAccounts read_capital_data(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw CapitalDataError(std_text(path + QStringLiteral(": ") + file.errorString()));
+  if (!file.open(QIODevice::ReadOnly))
+    throw CapitalDataError(std_text(path + QStringLiteral(": ") + file.errorString()));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     throw CapitalDataError(std_text(path + QStringLiteral(": ") + file.errorString()));

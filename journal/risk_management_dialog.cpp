@@ -79,9 +79,9 @@ void RiskManagementDialog::calculate_risk() {
 
   // The seven required fields, in the order they are read; the first that
   // holds no number ends the reading.
-  const std::array<QLineEdit*, 7> required = {edit_account_balance, edit_risk_percentage, edit_entry_price,
-                                              edit_stop_loss,       edit_tick_step,       edit_tick_value,
-                                              edit_fees};
+  const std::array<QLineEdit*, 7> required = {
+      edit_account_balance, edit_risk_percentage, edit_entry_price, edit_stop_loss,
+      edit_tick_step,       edit_tick_value,      edit_fees};
   std::array<double, 7> values{};
   for (std::size_t i = 0; i < required.size(); ++i) {
     const std::optional<double> value = qv::parse_real_text(required[i]->text());
@@ -116,17 +116,18 @@ void RiskManagementDialog::calculate_risk() {
   const double risk_used_floor = without_negative_zero(pos_size_floor * risk_per_unit);
   const double risk_used_ceil = without_negative_zero(pos_size_ceil * risk_per_unit);
 
-  QString text =
-      qv::fill_placeholders(tr("Taille de position calculée : {pos_size:.2f} contrats.\n"),
-                            {{"pos_size:.2f", qv::fixed_text(pos_size, 2)}}) +
-      qv::fill_placeholders(tr("→ Arrondi inférieur : {pos_size_floor} contrats (risque utilisé : {risk_used_floor:.2f}).\n"),
-                            {{"pos_size_floor", qv::whole_number_text(pos_size_floor)},
-                             {"risk_used_floor:.2f", qv::fixed_text(risk_used_floor, 2)}}) +
-      qv::fill_placeholders(tr("→ Arrondi supérieur : {pos_size_ceil} contrats (risque utilisé : {risk_used_ceil:.2f}).\n"),
-                            {{"pos_size_ceil", qv::whole_number_text(pos_size_ceil)},
-                             {"risk_used_ceil:.2f", qv::fixed_text(risk_used_ceil, 2)}}) +
-      qv::fill_placeholders(tr("Risque en ticks : {risk_in_ticks:.2f} ticks."),
-                            {{"risk_in_ticks:.2f", qv::fixed_text(risk_in_ticks, 2)}});
+  QString text = qv::fill_placeholders(tr("Taille de position calculée : {pos_size:.2f} contrats.\n"),
+                                       {{"pos_size:.2f", qv::fixed_text(pos_size, 2)}}) +
+                 qv::fill_placeholders(
+                     tr("→ Arrondi inférieur : {pos_size_floor} contrats (risque utilisé : {risk_used_floor:.2f}).\n"),
+                     {{"pos_size_floor", qv::whole_number_text(pos_size_floor)},
+                      {"risk_used_floor:.2f", qv::fixed_text(risk_used_floor, 2)}}) +
+                 qv::fill_placeholders(
+                     tr("→ Arrondi supérieur : {pos_size_ceil} contrats (risque utilisé : {risk_used_ceil:.2f}).\n"),
+                     {{"pos_size_ceil", qv::whole_number_text(pos_size_ceil)},
+                      {"risk_used_ceil:.2f", qv::fixed_text(risk_used_ceil, 2)}}) +
+                 qv::fill_placeholders(tr("Risque en ticks : {risk_in_ticks:.2f} ticks."),
+                                       {{"risk_in_ticks:.2f", qv::fixed_text(risk_in_ticks, 2)}});
 
   const QString tgt = edit_target_price->text().trimmed();
   if (tgt.isEmpty()) {

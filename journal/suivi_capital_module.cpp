@@ -131,14 +131,22 @@ QVariant CapitalModel::data(const QModelIndex& index, int role) const {
       return row < list.size() ? std::optional<double>(list[row]) : std::nullopt;
     };
     switch (c) {
-      case 1: return at(capital);
-      case PNL_COLUMN: return row < pnl.size() ? pnl[row] : std::nullopt;
-      case 3: return at(objectif);
-      case GAP_COLUMN: return at(ecart);
-      case 5: return at(prevision_base);
-      case 6: return at(prevision_reel);
-      case DIFF_COLUMN: return at(diff_prevision);
-      default: return std::nullopt;
+      case 1:
+        return at(capital);
+      case PNL_COLUMN:
+        return row < pnl.size() ? pnl[row] : std::nullopt;
+      case 3:
+        return at(objectif);
+      case GAP_COLUMN:
+        return at(ecart);
+      case 5:
+        return at(prevision_base);
+      case 6:
+        return at(prevision_reel);
+      case DIFF_COLUMN:
+        return at(diff_prevision);
+      default:
+        return std::nullopt;
     }
   };
 
@@ -252,9 +260,12 @@ CapitalChartSeries capital_chart_series(const CapitalModel& model) {
   }
   // Results stored beyond the plan's last day take no part in the table, so
   // they take none in the chart either.
-  const int table_last = static_cast<int>(std::min({model.capital.size(), model.objectif.size(),
-                                                    model.prevision_base.size(), model.prevision_reel.size()})) - 1;
-  s.last = s.jours_valides.empty() ? 0 : std::min(s.jours_valides.back(), std::max(table_last, 0));
+  std::size_t table_days = model.capital.size();
+  for (const std::vector<double>* list : {&model.objectif, &model.prevision_base, &model.prevision_reel}) {
+    table_days = std::min(table_days, list->size());
+  }
+  const int table_last = std::max(static_cast<int>(table_days) - 1, 0);
+  s.last = s.jours_valides.empty() ? 0 : std::min(s.jours_valides.back(), table_last);
   const auto n = static_cast<std::size_t>(s.last) + 1;
   const auto head = [n](const std::vector<double>& list) {
     return std::vector<double>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(n, list.size())));
@@ -316,10 +327,9 @@ std::pair<QPointF, Qt::Alignment> best_legend_place(const qv::chart::ChartCanvas
                                                     double pad_px) {
   const QRectF area = canvas.plot_area().adjusted(pad_px, pad_px, -pad_px, -pad_px);
   const Qt::Alignment places[] = {
-      Qt::AlignRight | Qt::AlignTop,     Qt::AlignLeft | Qt::AlignTop,     Qt::AlignLeft | Qt::AlignBottom,
-      Qt::AlignRight | Qt::AlignBottom,  Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
-      Qt::AlignRight | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom, Qt::AlignHCenter | Qt::AlignTop,
-      Qt::AlignCenter,
+      Qt::AlignRight | Qt::AlignTop,      Qt::AlignLeft | Qt::AlignTop,      Qt::AlignLeft | Qt::AlignBottom,
+      Qt::AlignRight | Qt::AlignBottom,   Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
+      Qt::AlignHCenter | Qt::AlignBottom, Qt::AlignHCenter | Qt::AlignTop,   Qt::AlignCenter,
   };
   std::vector<std::vector<QPointF>> runs;
   for (const qv::chart::ChartLine* line : canvas.lines()) {
@@ -333,10 +343,10 @@ std::pair<QPointF, Qt::Alignment> best_legend_place(const qv::chart::ChartCanvas
     }
   }
   const auto box_at = [&](Qt::Alignment a) {
-    const double x = (a & Qt::AlignLeft) ? area.left()
+    const double x = (a & Qt::AlignLeft)    ? area.left()
                      : (a & Qt::AlignRight) ? area.right() - size.width()
                                             : area.center().x() - size.width() / 2;
-    const double y = (a & Qt::AlignTop) ? area.top()
+    const double y = (a & Qt::AlignTop)      ? area.top()
                      : (a & Qt::AlignBottom) ? area.bottom() - size.height()
                                              : area.center().y() - size.height() / 2;
     return QRectF(QPointF(x, y), size);
@@ -344,8 +354,10 @@ std::pair<QPointF, Qt::Alignment> best_legend_place(const qv::chart::ChartCanvas
   const auto crosses = [](const QRectF& box, const QPointF& a, const QPointF& b) {
     if (box.contains(a) || box.contains(b)) return true;
     const QLineF segment(a, b);
-    const QLineF edges[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
-                            {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
     for (const QLineF& edge : edges) {
       if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
     }
@@ -368,8 +380,12 @@ std::pair<QPointF, Qt::Alignment> best_legend_place(const qv::chart::ChartCanvas
     }
   }
   const QRectF box = box_at(best);
-  const QPointF corner((best & Qt::AlignLeft) ? box.left() : (best & Qt::AlignRight) ? box.right() : box.center().x(),
-                       (best & Qt::AlignTop) ? box.top() : (best & Qt::AlignBottom) ? box.bottom() : box.center().y());
+  const QPointF corner((best & Qt::AlignLeft)    ? box.left()
+                       : (best & Qt::AlignRight) ? box.right()
+                                                 : box.center().x(),
+                       (best & Qt::AlignTop)      ? box.top()
+                       : (best & Qt::AlignBottom) ? box.bottom()
+                                                  : box.center().y());
   const QSize figure = canvas.figure_size();
   const QPointF fraction(figure.width() > 0 ? corner.x() / figure.width() : 0.0,
                          figure.height() > 0 ? 1.0 - corner.y() / figure.height() : 0.0);
@@ -439,7 +455,8 @@ void GraphWindow::plot(const CapitalModel& model) {
   legend_style.edge = ink;
   legend_style.edge_width_pt = 0.8;
   // Placed once at a corner to learn its size, then where it hides least.
-  qv::chart::LegendItem* item = canvas->set_legend(legend, QPointF(1.0, 1.0), Qt::AlignRight | Qt::AlignTop, legend_style);
+  qv::chart::LegendItem* item =
+      canvas->set_legend(legend, QPointF(1.0, 1.0), Qt::AlignRight | Qt::AlignTop, legend_style);
   const QSizeF size = item->boundingRect().adjusted(2, 2, -2, -2).size();
   const auto [at, align] = best_legend_place(*canvas, size, canvas->px(0.5 * legend_style.font_pt));
   canvas->set_legend(legend, at, align, legend_style);
@@ -483,9 +500,9 @@ CapitalTrackerWindow::CapitalTrackerWindow() : QMainWindow(nullptr) {
   }
   auto* banner_row = new QHBoxLayout();
   banner_row->addWidget(_make_banner(MainWindowText::tr("Progression du capital Total"), cap_lbl));
-  banner_row->addWidget(_make_banner(MainWindowText::tr("Prévisionnel à %1 jours").replace(QStringLiteral("%1"),
-                                                                                              QStringLiteral("0")),
-                                     prev_lbl, &prev_title_lbl));
+  banner_row->addWidget(
+      _make_banner(MainWindowText::tr("Prévisionnel à %1 jours").replace(QStringLiteral("%1"), QStringLiteral("0")),
+                   prev_lbl, &prev_title_lbl));
   layout->addLayout(banner_row);
 
   auto* parameter_row = new QHBoxLayout();
@@ -516,7 +533,8 @@ CapitalTrackerWindow::CapitalTrackerWindow() : QMainWindow(nullptr) {
   connect(account_selector, &QComboBox::currentTextChanged, this,
           [this](const QString& name) { qv::run_guarded("load_account", [&] { load_account(name); }); });
   const auto on_click = [this](QPushButton* button, const char* what, void (CapitalTrackerWindow::*command)()) {
-    connect(button, &QPushButton::clicked, this, [this, what, command] { qv::run_guarded(what, [&] { (this->*command)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, what, command] { qv::run_guarded(what, [&] { (this->*command)(); }); });
   };
   on_click(add_button, "add_account", &CapitalTrackerWindow::add_account);
   on_click(rename_button, "rename_account", &CapitalTrackerWindow::rename_account);
@@ -646,7 +664,8 @@ void CapitalTrackerWindow::rename_account() {
     QMessageBox::warning(this, MainWindowText::tr("Erreur"), MainWindowText::tr("Ce compte existe déjà."));
     return;
   }
-  const auto it = std::find_if(all_data.begin(), all_data.end(), [&](const auto& row) { return row.first == old_name; });
+  const auto it =
+      std::find_if(all_data.begin(), all_data.end(), [&](const auto& row) { return row.first == old_name; });
   if (it == all_data.end()) return;
   qv::CapitalPlanEntry entry = std::move(it->second);
   all_data.erase(it);

@@ -20,8 +20,8 @@ bool same(const qv::CapitalAccounts& a, const qv::CapitalAccounts& b) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     const qv::CapitalPlanEntry& x = a[i].second;
     const qv::CapitalPlanEntry& y = b[i].second;
-    if (a[i].first != b[i].first || x.capital_initial != y.capital_initial ||
-        x.taux_journalier != y.taux_journalier || x.jours != y.jours || x.pnl != y.pnl) {
+    if (a[i].first != b[i].first || x.capital_initial != y.capital_initial || x.taux_journalier != y.taux_journalier ||
+        x.jours != y.jours || x.pnl != y.pnl) {
       return false;
     }
   }

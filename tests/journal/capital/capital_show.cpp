@@ -47,9 +47,14 @@ int main(int argc, char** argv) {
   if (std::strcmp(which, "risk") == 0) {
     auto* dialog = new RiskManagementDialog();
     const char* fields[] = {"10000", "1", "100.00", "95.00", "0.25", "12.5", "1.54", "110.00"};
-    QLineEdit* edits[] = {dialog->edit_account_balance, dialog->edit_risk_percentage, dialog->edit_entry_price,
-                          dialog->edit_stop_loss,       dialog->edit_tick_step,       dialog->edit_tick_value,
-                          dialog->edit_fees,            dialog->edit_target_price};
+    QLineEdit* edits[] = {dialog->edit_account_balance,
+                          dialog->edit_risk_percentage,
+                          dialog->edit_entry_price,
+                          dialog->edit_stop_loss,
+                          dialog->edit_tick_step,
+                          dialog->edit_tick_value,
+                          dialog->edit_fees,
+                          dialog->edit_target_price};
     for (int i = 0; i < 8; ++i) edits[i]->setText(QString::fromLatin1(fields[i]));
     dialog->button_calculate->click();
     window.reset(dialog);

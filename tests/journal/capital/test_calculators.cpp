@@ -55,9 +55,9 @@ void averaging_row(const char* name, const QString& side, const QStringList& fie
 }
 
 void fill_risk(RiskManagementDialog& dialog, const QStringList& fields) {
-  QLineEdit* edits[] = {dialog.edit_account_balance, dialog.edit_risk_percentage, dialog.edit_entry_price,
-                        dialog.edit_stop_loss,       dialog.edit_tick_step,       dialog.edit_tick_value,
-                        dialog.edit_fees,            dialog.edit_target_price};
+  QLineEdit* edits[] = {
+      dialog.edit_account_balance, dialog.edit_risk_percentage, dialog.edit_entry_price, dialog.edit_stop_loss,
+      dialog.edit_tick_step,       dialog.edit_tick_value,      dialog.edit_fees,        dialog.edit_target_price};
   for (int i = 0; i < 8; ++i) edits[i]->setText(fields[i]);
 }
 
@@ -98,11 +98,11 @@ class CalculatorsTest : public QObject {
     RiskManagementDialog dialog;
     QCOMPARE(dialog.windowTitle(), u8("Gestion du Risque"));
     QCOMPARE(dialog.minimumWidth(), 350);
-    QCOMPARE(form_rows(dialog), (QStringList{
-        u8("Balance du compte :=Ex: 10000"), u8("Pourcentage de risque (%) :=Ex: 1 (pour 1%)"),
-        u8("Prix d'entrée :=Ex: 100.00"), u8("Stop Loss :=Ex: 95.00"), u8("Pas du tick :=Ex: 0.25"),
-        u8("Valeur du tick :=Ex: 12.5"), u8("Frais (par contrat) :=Ex: 1.54 (frais/contrat)"),
-        u8("Prix cible (facultatif) :=Ex: 110.00")}));
+    QCOMPARE(form_rows(dialog),
+             (QStringList{u8("Balance du compte :=Ex: 10000"), u8("Pourcentage de risque (%) :=Ex: 1 (pour 1%)"),
+                          u8("Prix d'entrée :=Ex: 100.00"), u8("Stop Loss :=Ex: 95.00"), u8("Pas du tick :=Ex: 0.25"),
+                          u8("Valeur du tick :=Ex: 12.5"), u8("Frais (par contrat) :=Ex: 1.54 (frais/contrat)"),
+                          u8("Prix cible (facultatif) :=Ex: 110.00")}));
     QCOMPARE(dialog.button_calculate->text(), u8("Calculer"));
     QCOMPARE(dialog.result_label->text(), QString());
     QCOMPARE(dialog.result_label->alignment(), Qt::AlignLeft);
@@ -115,113 +115,128 @@ class CalculatorsTest : public QObject {
   void risk_results_data() {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("expected");
-    risk_row("the worked example", {u8("10000"), u8("1"), u8("100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110.00")},
+    risk_row("the worked example",
+             {u8("10000"), u8("1"), u8("100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110.00")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks.\n"
                 "Ratio Risque/Rendement : 2.00"));
-    risk_row("without a target: four lines", {u8("10000"), u8("1"), u8("100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")},
+    risk_row("without a target: four lines",
+             {u8("10000"), u8("1"), u8("100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks."));
-    risk_row("a stop above the entry counts the same distance", {u8("10000"), u8("1"), u8("100"), u8("105"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110")},
+    risk_row("a stop above the entry counts the same distance",
+             {u8("10000"), u8("1"), u8("100"), u8("105"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks.\n"
                 "Ratio Risque/Rendement : 2.00"));
-    risk_row("a size of 0.125 rounds to even", {u8("100"), u8("1"), u8("100"), u8("99"), u8("0.25"), u8("2"), u8("0"), u8("")},
+    risk_row("a size of 0.125 rounds to even",
+             {u8("100"), u8("1"), u8("100"), u8("99"), u8("0.25"), u8("2"), u8("0"), u8("")},
              u8("Taille de position calculée : 0.12 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 8.00).\n"
                 "Risque en ticks : 4.00 ticks."));
-    risk_row("a whole size gives two equal lines", {u8("10000"), u8("1"), u8("100"), u8("99"), u8("0.25"), u8("12.5"), u8("0"), u8("")},
+    risk_row("a whole size gives two equal lines",
+             {u8("10000"), u8("1"), u8("100"), u8("99"), u8("0.25"), u8("12.5"), u8("0"), u8("")},
              u8("Taille de position calculée : 2.00 contrats.\n"
                 "→ Arrondi inférieur : 2 contrats (risque utilisé : 100.00).\n"
                 "→ Arrondi supérieur : 2 contrats (risque utilisé : 100.00).\n"
                 "Risque en ticks : 4.00 ticks."));
-    risk_row("a negative share gives negative sizes", {u8("1000"), u8("-25"), u8("100"), u8("98"), u8("1"), u8("50"), u8("0"), u8("")},
+    risk_row("a negative share gives negative sizes",
+             {u8("1000"), u8("-25"), u8("100"), u8("98"), u8("1"), u8("50"), u8("0"), u8("")},
              u8("Taille de position calculée : -2.50 contrats.\n"
                 "→ Arrondi inférieur : -3 contrats (risque utilisé : -300.00).\n"
                 "→ Arrondi supérieur : -2 contrats (risque utilisé : -200.00).\n"
                 "Risque en ticks : 2.00 ticks."));
-    risk_row("entry at the stop: the fees alone, an infinite ratio", {u8("10000"), u8("1"), u8("100"), u8("100"), u8("0.25"), u8("12.5"), u8("2"), u8("110")},
+    risk_row("entry at the stop: the fees alone, an infinite ratio",
+             {u8("10000"), u8("1"), u8("100"), u8("100"), u8("0.25"), u8("12.5"), u8("2"), u8("110")},
              u8("Taille de position calculée : 50.00 contrats.\n"
                 "→ Arrondi inférieur : 50 contrats (risque utilisé : 100.00).\n"
                 "→ Arrondi supérieur : 50 contrats (risque utilisé : 100.00).\n"
                 "Risque en ticks : 0.00 ticks.\n"
                 "Ratio Risque/Rendement : inf"));
-    risk_row("a target of letters", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("abc")},
+    risk_row("a target of letters",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("abc")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks.\n"
                 "Prix cible invalide."));
-    risk_row("a target of blanks is no target", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("   ")},
+    risk_row("a target of blanks is no target",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("   ")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks."));
-    risk_row("a target at the entry", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("100")},
+    risk_row("a target at the entry",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("100")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks.\n"
                 "Ratio Risque/Rendement : 0.00"));
-    risk_row("a target on the stop's side", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("90")},
+    risk_row("a target on the stop's side",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("90")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks.\n"
                 "Ratio Risque/Rendement : 2.00"));
-    risk_row("negative fees: no sign on a zero size or risk", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("-500"), u8("")},
+    risk_row("negative fees: no sign on a zero size or risk",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("-500"), u8("")},
              u8("Taille de position calculée : -0.40 contrats.\n"
                 "→ Arrondi inférieur : -1 contrats (risque utilisé : 250.00).\n"
                 "→ Arrondi supérieur : 0 contrats (risque utilisé : 0.00).\n"
                 "Risque en ticks : 20.00 ticks."));
-    risk_row("an infinite tick value", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("inf"), u8("0"), u8("")},
+    risk_row("an infinite tick value",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("inf"), u8("0"), u8("")},
              u8("Taille de position calculée : 0.00 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : nan).\n"
                 "→ Arrondi supérieur : 0 contrats (risque utilisé : nan).\n"
                 "Risque en ticks : 20.00 ticks."));
-    risk_row("a zero tick value with fees: an infinite ratio", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("0"), u8("3"), u8("105")},
+    risk_row("a zero tick value with fees: an infinite ratio",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("0"), u8("3"), u8("105")},
              u8("Taille de position calculée : 33.33 contrats.\n"
                 "→ Arrondi inférieur : 33 contrats (risque utilisé : 99.00).\n"
                 "→ Arrondi supérieur : 34 contrats (risque utilisé : 102.00).\n"
                 "Risque en ticks : 20.00 ticks.\n"
                 "Ratio Risque/Rendement : inf"));
-    risk_row("blanks around the numbers", {u8(" 10000 "), u8("1 "), u8("  100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8(" 110.00 ")},
+    risk_row("blanks around the numbers",
+             {u8(" 10000 "), u8("1 "), u8("  100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8(" 110.00 ")},
              u8("Taille de position calculée : 0.40 contrats.\n"
                 "→ Arrondi inférieur : 0 contrats (risque utilisé : 0.00).\n"
                 "→ Arrondi supérieur : 1 contrats (risque utilisé : 251.54).\n"
                 "Risque en ticks : 20.00 ticks.\n"
                 "Ratio Risque/Rendement : 2.00"));
-    risk_row("a decimal comma", {u8("10000"), u8("1,5"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")},
-             NUMBERS);
-    risk_row("a thousands separator", {u8("10 000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")},
-             NUMBERS);
+    risk_row("a decimal comma",
+             {u8("10000"), u8("1,5"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")}, NUMBERS);
+    risk_row("a thousands separator",
+             {u8("10 000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")}, NUMBERS);
     risk_row("no fees typed", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8(""), u8("")},
              NUMBERS);
     risk_row("a field of blanks", {u8("10000"), u8("1"), u8("100"), u8("  "), u8("0.25"), u8("12.5"), u8("1"), u8("")},
              NUMBERS);
     risk_row("a percent sign", {u8("10000"), u8("1%"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1"), u8("")},
              NUMBERS);
-    risk_row("entry at the stop without fees", {u8("10000"), u8("1"), u8("100"), u8("100"), u8("0.25"), u8("12.5"), u8("0"), u8("")},
-             ZERO_RISK);
-    risk_row("a zero tick value without fees", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("0"), u8("0"), u8("")},
-             ZERO_RISK);
+    risk_row("entry at the stop without fees",
+             {u8("10000"), u8("1"), u8("100"), u8("100"), u8("0.25"), u8("12.5"), u8("0"), u8("")}, ZERO_RISK);
+    risk_row("a zero tick value without fees",
+             {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("0"), u8("0"), u8("")}, ZERO_RISK);
     risk_row("a zero tick step", {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0"), u8("12.5"), u8("1.54"), u8("")},
              NUMBERS);
-    risk_row("a zero tick step at the stop", {u8("10000"), u8("1"), u8("100"), u8("100"), u8("-0"), u8("12.5"), u8("0"), u8("")},
-             NUMBERS);
-    risk_row("an infinite balance", {u8("inf"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")},
-             NUMBERS);
-    risk_row("a balance beyond the reals", {u8("1e999"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")},
-             NUMBERS);
-    risk_row("an undefined share", {u8("10000"), u8("NaN"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")},
-             NUMBERS);
+    risk_row("a zero tick step at the stop",
+             {u8("10000"), u8("1"), u8("100"), u8("100"), u8("-0"), u8("12.5"), u8("0"), u8("")}, NUMBERS);
+    risk_row("an infinite balance",
+             {u8("inf"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")}, NUMBERS);
+    risk_row("a balance beyond the reals",
+             {u8("1e999"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")}, NUMBERS);
+    risk_row("an undefined share",
+             {u8("10000"), u8("NaN"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")}, NUMBERS);
   }
 
   void risk_results() {
@@ -242,10 +257,11 @@ class CalculatorsTest : public QObject {
     AveragingDownDialog dialog;
     QCOMPARE(dialog.windowTitle(), u8("Moyennage à la Baisse"));
     QCOMPARE(dialog.minimumWidth(), 350);
-    QCOMPARE(form_rows(dialog), (QStringList{
-        u8("Type d'opération :=Buy|Sell"), u8("Quantité actuelle :=Ex: 1"), u8("Prix moyen actuel :=Ex: 5750.00"),
-        u8("Prix de la nouvelle portion :=Ex: 5817.00"), u8("Prix moyen cible :=Ex: 5800.00"),
-        u8("Frais (par contrat) :=Ex: 1.54"), u8("Pas du tick :=Ex: 0.25"), u8("Valeur du tick :=Ex: 12.5")}));
+    QCOMPARE(form_rows(dialog),
+             (QStringList{u8("Type d'opération :=Buy|Sell"), u8("Quantité actuelle :=Ex: 1"),
+                          u8("Prix moyen actuel :=Ex: 5750.00"), u8("Prix de la nouvelle portion :=Ex: 5817.00"),
+                          u8("Prix moyen cible :=Ex: 5800.00"), u8("Frais (par contrat) :=Ex: 1.54"),
+                          u8("Pas du tick :=Ex: 0.25"), u8("Valeur du tick :=Ex: 12.5")}));
     QCOMPARE(dialog.trade_type_combo->currentText(), u8("Buy"));
     QCOMPARE(dialog.button_calculate->text(), u8("Calculer"));
     QCOMPARE(dialog.result_label->text(), QString());
@@ -257,7 +273,8 @@ class CalculatorsTest : public QObject {
     QTest::addColumn<QString>("side");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("expected");
-    averaging_row("buy: the first example", u8("Buy"), {u8("2"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")},
+    averaging_row("buy: the first example", u8("Buy"),
+                  {u8("2"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")},
                   u8("Quantité additionnelle (calculée) : 1.45 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -273,7 +290,8 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : 0.75 pts (3.00 ticks)\n"
                      "  - PnL si le marché atteint 96.00 :\n"
                      "      3.00 pts | 12.00 ticks | 150.00 $"));
-    averaging_row("sell: the second example", u8("Sell"), {u8("1"), u8("100"), u8("110.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")},
+    averaging_row("sell: the second example", u8("Sell"),
+                  {u8("1"), u8("100"), u8("110.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")},
                   u8("Quantité additionnelle (calculée) : 0.67 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -289,7 +307,8 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : 1.00 pts (2.00 ticks)\n"
                      "  - PnL si le marché atteint 104.00 :\n"
                      "      2.00 pts | 4.00 ticks | 20.00 $"));
-    averaging_row("a whole quantity gives two equal options", u8("Buy"), {u8("1"), u8("100"), u8("90"), u8("95"), u8("0"), u8("0.25"), u8("12.5")},
+    averaging_row("a whole quantity gives two equal options", u8("Buy"),
+                  {u8("1"), u8("100"), u8("90"), u8("95"), u8("0"), u8("0.25"), u8("12.5")},
                   u8("Quantité additionnelle (calculée) : 1.00 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -321,7 +340,8 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : -5.00 pts (-20.00 ticks)\n"
                      "  - PnL si le marché atteint 95.00 :\n"
                      "      0.00 pts | 0.00 ticks | 0.00 $"));
-    averaging_row("a negative quantity between -1 and 0", u8("Buy"), {u8("-0.5"), u8("100"), u8("90"), u8("96"), u8("0"), u8("0.25"), u8("12.5")},
+    averaging_row("a negative quantity between -1 and 0", u8("Buy"),
+                  {u8("-0.5"), u8("100"), u8("90"), u8("96"), u8("0"), u8("0.25"), u8("12.5")},
                   u8("Quantité additionnelle (calculée) : -0.33 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -337,7 +357,8 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : -4.00 pts (-16.00 ticks)\n"
                      "  - PnL si le marché atteint 96.00 :\n"
                      "      2.00 pts | 8.00 ticks | 100.00 $"));
-    averaging_row("an exact quantity of 1.125 rounds to even", u8("Buy"), {u8("1.125"), u8("100"), u8("90"), u8("95"), u8("0"), u8("0.25"), u8("12.5")},
+    averaging_row("an exact quantity of 1.125 rounds to even", u8("Buy"),
+                  {u8("1.125"), u8("100"), u8("90"), u8("95"), u8("0"), u8("0.25"), u8("12.5")},
                   u8("Quantité additionnelle (calculée) : 1.12 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -353,7 +374,8 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : 1.40 pts (5.60 ticks)\n"
                      "  - PnL si le marché atteint 95.00 :\n"
                      "      4.38 pts | 17.50 ticks | 218.75 $"));
-    averaging_row("sell with the placeholder prices", u8("Sell"), {u8("3"), u8("5750"), u8("5817"), u8("5800"), u8("1.54"), u8("0.25"), u8("12.5")},
+    averaging_row("sell with the placeholder prices", u8("Sell"),
+                  {u8("3"), u8("5750"), u8("5817"), u8("5800"), u8("1.54"), u8("0.25"), u8("12.5")},
                   u8("Quantité additionnelle (calculée) : 9.70 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -369,7 +391,8 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : 0.35 pts (1.42 ticks)\n"
                      "  - PnL si le marché atteint 5800.00 :\n"
                      "      4.60 pts | 18.40 ticks | 230.00 $"));
-    averaging_row("an infinite tick value", u8("Buy"), {u8("1"), u8("5850"), u8("5750"), u8("5800"), u8("1.54"), u8("0.25"), u8("inf")},
+    averaging_row("an infinite tick value", u8("Buy"),
+                  {u8("1"), u8("5850"), u8("5750"), u8("5800"), u8("1.54"), u8("0.25"), u8("inf")},
                   u8("Quantité additionnelle (calculée) : 1.03 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -385,25 +408,26 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : 15.64 pts (62.56 ticks)\n"
                      "  - PnL si le marché atteint 5800.00 :\n"
                      "      46.92 pts | 187.68 ticks | inf $"));
-    averaging_row("buy with the new price plus fees at the target", u8("Buy"), {u8("2"), u8("100"), u8("95.5"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")},
-                  BUY_ORDER);
-    averaging_row("buy with the target at the average", u8("Buy"), {u8("2"), u8("100"), u8("90"), u8("100"), u8("0.5"), u8("0.25"), u8("12.5")},
-                  BUY_ORDER);
-    averaging_row("sell with the new price less fees at the target", u8("Sell"), {u8("1"), u8("100"), u8("104.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")},
-                  SELL_ORDER);
-    averaging_row("sell with the target at the average", u8("Sell"), {u8("1"), u8("100"), u8("110"), u8("100"), u8("0.5"), u8("0.5"), u8("5")},
-                  SELL_ORDER);
-    averaging_row("buy prices in sell order", u8("Buy"), {u8("1"), u8("100"), u8("110.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")},
-                  BUY_ORDER);
-    averaging_row("an undefined average", u8("Buy"), {u8("1"), u8("nan"), u8("90"), u8("96"), u8("0"), u8("0.25"), u8("12.5")},
-                  BUY_ORDER);
-    averaging_row("a decimal comma", u8("Buy"), {u8("2"), u8("100"), u8("90"), u8("96"), u8("0,5"), u8("0.25"), u8("12.5")},
-                  NUMBERS);
+    averaging_row("buy with the new price plus fees at the target", u8("Buy"),
+                  {u8("2"), u8("100"), u8("95.5"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")}, BUY_ORDER);
+    averaging_row("buy with the target at the average", u8("Buy"),
+                  {u8("2"), u8("100"), u8("90"), u8("100"), u8("0.5"), u8("0.25"), u8("12.5")}, BUY_ORDER);
+    averaging_row("sell with the new price less fees at the target", u8("Sell"),
+                  {u8("1"), u8("100"), u8("104.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")}, SELL_ORDER);
+    averaging_row("sell with the target at the average", u8("Sell"),
+                  {u8("1"), u8("100"), u8("110"), u8("100"), u8("0.5"), u8("0.5"), u8("5")}, SELL_ORDER);
+    averaging_row("buy prices in sell order", u8("Buy"),
+                  {u8("1"), u8("100"), u8("110.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")}, BUY_ORDER);
+    averaging_row("an undefined average", u8("Buy"),
+                  {u8("1"), u8("nan"), u8("90"), u8("96"), u8("0"), u8("0.25"), u8("12.5")}, BUY_ORDER);
+    averaging_row("a decimal comma", u8("Buy"),
+                  {u8("2"), u8("100"), u8("90"), u8("96"), u8("0,5"), u8("0.25"), u8("12.5")}, NUMBERS);
     averaging_row("no fee typed", u8("Buy"), {u8("2"), u8("100"), u8("90"), u8("96"), u8(""), u8("0.25"), u8("12.5")},
                   NUMBERS);
-    averaging_row("no tick value typed", u8("Buy"), {u8("2"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("")},
-                  NUMBERS);
-    averaging_row("blanks around the numbers", u8("Buy"), {u8(" 2 "), u8("100 "), u8(" 90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")},
+    averaging_row("no tick value typed", u8("Buy"),
+                  {u8("2"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("")}, NUMBERS);
+    averaging_row("blanks around the numbers", u8("Buy"),
+                  {u8(" 2 "), u8("100 "), u8(" 90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")},
                   u8("Quantité additionnelle (calculée) : 1.45 contrats.\n"
                      "\n"
                      "Option 1 (arrondi inférieur) :\n"
@@ -419,14 +443,14 @@ class CalculatorsTest : public QObject {
                      "  - Marge vs cible : 0.75 pts (3.00 ticks)\n"
                      "  - PnL si le marché atteint 96.00 :\n"
                      "      3.00 pts | 12.00 ticks | 150.00 $"));
-    averaging_row("a zero tick step", u8("Buy"), {u8("2"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0"), u8("12.5")},
-                  NUMBERS);
-    averaging_row("a zero tick step with prices out of order", u8("Buy"), {u8("2"), u8("100"), u8("97"), u8("96"), u8("0.5"), u8("0"), u8("12.5")},
-                  BUY_ORDER);
-    averaging_row("an infinite quantity held", u8("Buy"), {u8("inf"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")},
-                  NUMBERS);
-    averaging_row("an infinite average", u8("Buy"), {u8("1"), u8("Infinity"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")},
-                  NUMBERS);
+    averaging_row("a zero tick step", u8("Buy"),
+                  {u8("2"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0"), u8("12.5")}, NUMBERS);
+    averaging_row("a zero tick step with prices out of order", u8("Buy"),
+                  {u8("2"), u8("100"), u8("97"), u8("96"), u8("0.5"), u8("0"), u8("12.5")}, BUY_ORDER);
+    averaging_row("an infinite quantity held", u8("Buy"),
+                  {u8("inf"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")}, NUMBERS);
+    averaging_row("an infinite average", u8("Buy"),
+                  {u8("1"), u8("Infinity"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")}, NUMBERS);
   }
 
   void averaging_results() {
@@ -446,7 +470,8 @@ class CalculatorsTest : public QObject {
     const English english;
     RiskManagementDialog risk;
     QCOMPARE(risk.windowTitle(), u8("Risk Management"));
-    fill_risk(risk, {u8("10000"), u8("1"), u8("100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110.00")});
+    fill_risk(risk,
+              {u8("10000"), u8("1"), u8("100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110.00")});
     risk.button_calculate->click();
     QCOMPARE(risk.result_label->text(), u8("Calculated position size: 0.40 contracts.\n"
                                            "→ Rounded down: 0 contracts (risk used: 0.00).\n"

@@ -54,11 +54,11 @@ class CapitalChartTest : public QObject {
                    points_text(line.data);
     }
     QCOMPARE(lines, (QStringList{
-        u8("Objectif du Jour|#1f77b4|%1|0.0:0.0").arg(int(Qt::DashLine)),
-        u8("PnL du jour|#660099|%1|0.0:0.0").arg(int(Qt::DashLine)),
-        u8("Prévision|#ccff00|%1|0.0:25000.0").arg(int(Qt::DotLine)),
-        u8("Réel|#0000cc|%1|0.0:25000.0").arg(int(Qt::DashDotLine)),
-    }));
+                        u8("Objectif du Jour|#1f77b4|%1|0.0:0.0").arg(int(Qt::DashLine)),
+                        u8("PnL du jour|#660099|%1|0.0:0.0").arg(int(Qt::DashLine)),
+                        u8("Prévision|#ccff00|%1|0.0:25000.0").arg(int(Qt::DotLine)),
+                        u8("Réel|#0000cc|%1|0.0:25000.0").arg(int(Qt::DashDotLine)),
+                    }));
     for (const qv::chart::DrawnLine& line : drawn.lines) QVERIFY(!line.marker.visible);
     // A single day: the layer widens the empty horizontal range by itself.
     QCOMPARE(limits_text(drawn.limits), u8("-0.05 0.05 -1250.0 26250.0"));
@@ -93,14 +93,14 @@ class CapitalChartTest : public QObject {
     QTest::newRow("days 1 to 5") << 10 << 1000.0 << 0.1 << QList<int>{1, 2, 3, 4, 5}
                                  << u8("0.0:0.0 1.0:100.0 2.0:200.0 3.0:300.0 4.0:400.0 5.0:500.0")
                                  << u8("0.0 5.0 -125.0 2625.0");
-    QTest::newRow("days 3 and 7: gaps between") << 10 << 1000.0 << 0.0 << QList<int>{3, 7}
-                                                << u8("0.0:0.0 1.0:nan 2.0:nan 3.0:300.0 4.0:nan 5.0:nan 6.0:nan 7.0:700.0")
-                                                << u8("0.0 7.0 -100.0 2100.0");
-    QTest::newRow("days after the last result are not drawn") << 260 << 25000.0 << 0.03 << QList<int>{2}
-                                                               << u8("0.0:0.0 1.0:nan 2.0:200.0")
-                                                               << u8("0.0 2.0 -1326.125 27848.625");
-    QTest::newRow("all values alike: the layer widens the range") << 5 << 0.0 << 0.0 << QList<int>{}
-                                                                  << u8("0.0:0.0") << u8("-0.05 0.05 -0.05 0.05");
+    QTest::newRow("days 3 and 7: gaps between")
+        << 10 << 1000.0 << 0.0 << QList<int>{3, 7}
+        << u8("0.0:0.0 1.0:nan 2.0:nan 3.0:300.0 4.0:nan 5.0:nan 6.0:nan 7.0:700.0") << u8("0.0 7.0 -100.0 2100.0");
+    QTest::newRow("days after the last result are not drawn")
+        << 260 << 25000.0 << 0.03 << QList<int>{2} << u8("0.0:0.0 1.0:nan 2.0:200.0")
+        << u8("0.0 2.0 -1326.125 27848.625");
+    QTest::newRow("all values alike: the layer widens the range")
+        << 5 << 0.0 << 0.0 << QList<int>{} << u8("0.0:0.0") << u8("-0.05 0.05 -0.05 0.05");
   }
 
   void lines_and_gaps() {

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
+using capital_test::summaries;
 using qv::CapitalAccounts;
 using qv::CapitalPlanEntry;
 using qv::PnlList;
-using capital_test::summaries;
 
 namespace {
 
@@ -40,29 +40,28 @@ class CapitalDataTest : public QObject {
         {u8("tiny and huge"), CapitalPlanEntry{1e16, 1e-05, 1, PnlList{std::nullopt, 1e15}}},
     };
     const QByteArray text = qv::capital_data_text(accounts);
-    QCOMPARE(text,
-             QByteArray("{\n"
-                        "  \"\\u00c9quipe \\\"A\\\"\\\\ \\u65e5\\u672c\": {\n"
-                        "    \"capital_initial\": 10000.0,\n"
-                        "    \"taux_journalier\": 0.30000000000000004,\n"
-                        "    \"jours\": 3,\n"
-                        "    \"pnl\": [\n"
-                        "      null,\n"
-                        "      500.0,\n"
-                        "      -12.25,\n"
-                        "      0.0\n"
-                        "    ]\n"
-                        "  },\n"
-                        "  \"tiny and huge\": {\n"
-                        "    \"capital_initial\": 1e+16,\n"
-                        "    \"taux_journalier\": 1e-05,\n"
-                        "    \"jours\": 1,\n"
-                        "    \"pnl\": [\n"
-                        "      null,\n"
-                        "      1000000000000000.0\n"
-                        "    ]\n"
-                        "  }\n"
-                        "}"));
+    QCOMPARE(text, QByteArray("{\n"
+                              "  \"\\u00c9quipe \\\"A\\\"\\\\ \\u65e5\\u672c\": {\n"
+                              "    \"capital_initial\": 10000.0,\n"
+                              "    \"taux_journalier\": 0.30000000000000004,\n"
+                              "    \"jours\": 3,\n"
+                              "    \"pnl\": [\n"
+                              "      null,\n"
+                              "      500.0,\n"
+                              "      -12.25,\n"
+                              "      0.0\n"
+                              "    ]\n"
+                              "  },\n"
+                              "  \"tiny and huge\": {\n"
+                              "    \"capital_initial\": 1e+16,\n"
+                              "    \"taux_journalier\": 1e-05,\n"
+                              "    \"jours\": 1,\n"
+                              "    \"pnl\": [\n"
+                              "      null,\n"
+                              "      1000000000000000.0\n"
+                              "    ]\n"
+                              "  }\n"
+                              "}"));
     QCOMPARE(summaries(qv::parse_capital_data(text)), summaries(accounts));
 
     shell_test::Workspace ws;
@@ -77,8 +76,9 @@ class CapitalDataTest : public QObject {
     const QByteArray first = R"("A": {"capital_initial": 1, "taux_journalier": 0.5, "jours": 2, "pnl": [null, 1, 2]})";
     const QString first_summary = u8("A: 1.0 0.5 2 [- 1.0 2.0]");
     QTest::newRow("order of the accounts is the file's")
-        << QByteArray("{\"Z\": {\"capital_initial\": 1, \"taux_journalier\": 0, \"jours\": 1, \"pnl\": [null, null]}, " +
-                      first + "}")
+        << QByteArray(
+               "{\"Z\": {\"capital_initial\": 1, \"taux_journalier\": 0, \"jours\": 1, \"pnl\": [null, null]}, " +
+               first + "}")
         << QStringList{u8("Z: 1.0 0.0 1 [- -]"), first_summary};
     QTest::newRow("a short list is filled up, a long one cut")
         << QByteArray(R"({"A": {"capital_initial": 1, "taux_journalier": 0, "jours": 3, "pnl": [null, 5]},
@@ -97,12 +97,16 @@ class CapitalDataTest : public QObject {
     QTest::newRow("a whole real is a day count, a huge one is 1000")
         << QByteArray(R"({"A": {"capital_initial": 1, "taux_journalier": 0, "jours": 2.0, "pnl": [null, 1, 2]},
                          "B": {"capital_initial": 1, "taux_journalier": 0, "jours": 1e300, "pnl": []}})")
-        << QStringList{u8("A: 1.0 0.0 2 [- 1.0 2.0]"), u8("B: 1.0 0.0 1000 [-") + QString(" -").repeated(1000) + u8("]")};
+        << QStringList{u8("A: 1.0 0.0 2 [- 1.0 2.0]"),
+                       u8("B: 1.0 0.0 1000 [-") + QString(" -").repeated(1000) + u8("]")};
     QTest::newRow("a name given twice keeps its first place and its last value")
-        << QByteArray("{" + first + R"(, "B": 1, "A": {"capital_initial": 2, "taux_journalier": 0, "jours": 1, "pnl": [null, null]}})")
+        << QByteArray(
+               "{" + first +
+               R"(, "B": 1, "A": {"capital_initial": 2, "taux_journalier": 0, "jours": 1, "pnl": [null, null]}})")
         << QStringList{u8("A: 2.0 0.0 1 [- -]"), u8("B: 25000.0 0.03 260 [-") + QString(" -").repeated(260) + u8("]")};
     QTest::newRow("non-ASCII names read from escapes and from UTF-8")
-        << QByteArray(R"({"\u00c9t\u00e9": {"capital_initial": 1, "taux_journalier": 0, "jours": 1, "pnl": [null, null]},
+        << QByteArray(
+               R"({"\u00c9t\u00e9": {"capital_initial": 1, "taux_journalier": 0, "jours": 1, "pnl": [null, null]},
                          "Été2": {"capital_initial": 1, "taux_journalier": 0, "jours": 1, "pnl": [null, null]}})")
         << QStringList{u8("Été: 1.0 0.0 1 [- -]"), u8("Été2: 1.0 0.0 1 [- -]")};
   }

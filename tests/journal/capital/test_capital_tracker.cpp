@@ -5,11 +5,14 @@
 #include "shell_test_support.h"
 #include "suivi_capital_module.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -116,8 +119,8 @@ class CapitalTrackerTest : public QObject {
     QCOMPARE(window.prev_title_lbl->styleSheet(), u8("background:#75B85B; color:white; padding:4px;"));
     QStringList buttons;
     for (QPushButton* b : window.findChildren<QPushButton*>()) buttons << b->text();
-    QCOMPARE(buttons, (QStringList{u8("Ajouter compte"), u8("Renommer compte"), u8("Supprimer compte"),
-                                   u8("Appliquer"), u8("Graphique performances")}));
+    QCOMPARE(buttons, (QStringList{u8("Ajouter compte"), u8("Renommer compte"), u8("Supprimer compte"), u8("Appliquer"),
+                                   u8("Graphique performances")}));
   }
 
   void an_unusable_file_keeps_the_window_closed_data() {
@@ -142,8 +145,9 @@ class CapitalTrackerTest : public QObject {
     main->open_capital_tracker();
     QVERIFY(!main->_capital_tracker_win);
     QCOMPARE(responder.titles(), QStringList{u8("Erreur")});
-    QVERIFY2(responder.texts().value(0).startsWith(u8("Impossible d'ouvrir le suivi de capital : ") + DATA_FILE + u8(": ")),
-             qPrintable(responder.texts().value(0)));
+    QVERIFY2(
+        responder.texts().value(0).startsWith(u8("Impossible d'ouvrir le suivi de capital : ") + DATA_FILE + u8(": ")),
+        qPrintable(responder.texts().value(0)));
     QCOMPARE(ws.read_file(DATA_FILE), file);
 
     // The next use reads the file again.
@@ -161,15 +165,24 @@ class CapitalTrackerTest : public QObject {
       ModalResponder no_database;
       main = std::make_unique<MainWindow>(MainWindowSetup{ws.path(), {}});
     }
-    main->open_capital_tracker();
+    QAction* entry = nullptr;
+    for (QAction* title : main->menuBar()->actions()) {
+      for (QAction* action : title->menu()->actions()) {
+        if (action->text() == u8("Simulation et Suivi de Capital")) entry = action;
+      }
+    }
+    QVERIFY(entry != nullptr);
+    QCOMPARE(entry->statusTip(), u8("Ouvrir le module de simulation et suivi de capital"));
+    entry->trigger();
     CapitalTrackerWindow* tracker = main->_capital_tracker_win.get();
     QVERIFY(tracker != nullptr && tracker->isVisible());
+    QVERIFY(tracker->parent() == nullptr);
     tracker->cap_init_edit->setText(u8("typed, not applied"));
     tracker->close();
     QVERIFY(!tracker->isVisible());
     // Changes made to the file meanwhile are not read.
     write_accounts(ws, {u8("Other")});
-    main->open_capital_tracker();
+    entry->trigger();
     QCOMPARE(main->_capital_tracker_win.get(), tracker);
     QVERIFY(tracker->isVisible());
     QCOMPARE(tracker->cap_init_edit->text(), u8("typed, not applied"));
@@ -182,8 +195,8 @@ class CapitalTrackerTest : public QObject {
     QTest::addColumn<QString>("stored");  // empty: nothing changes
     QTest::addColumn<QString>("rate_shown_next_time");
     QTest::newRow("5 % a day") << u8("25000") << u8("5") << u8("25000.0 0.05") << u8("5.0");
-    QTest::newRow("7 % a day shows its binary value") << u8(" 10000.5 ") << u8("7") << u8("10000.5 0.07")
-                                                      << u8("7.000000000000001");
+    QTest::newRow("7 % a day shows its binary value")
+        << u8(" 10000.5 ") << u8("7") << u8("10000.5 0.07") << u8("7.000000000000001");
     QTest::newRow("an exponent") << u8("2.5e4") << u8(".5") << u8("25000.0 0.005") << u8("0.5");
     for (const char* bad : {"25 000", "25000,5", "", "nan", "inf", "1e999", "abc"}) {
       QTest::newRow(qPrintable(u8("capital '%1'").arg(u8(bad)))) << u8(bad) << u8("5") << QString() << QString();
@@ -264,8 +277,8 @@ class CapitalTrackerTest : public QObject {
     CapitalTrackerWindow window;
     QVERIFY(window.model->setData(window.model->index(1, 2), u8("100")));
     window.account_selector->setCurrentText(u8("B"));
-    QCOMPARE(stored_plans(ws), (QStringList{plan(u8("A"), u8("1000.0 0.01"), 3, {u8("100.0")}),
-                                            plan(u8("B"), u8("2000.0 0.01"), 3)}));
+    QCOMPARE(stored_plans(ws),
+             (QStringList{plan(u8("A"), u8("1000.0 0.01"), 3, {u8("100.0")}), plan(u8("B"), u8("2000.0 0.01"), 3)}));
     QCOMPARE(window.cap_init_edit->text(), u8("2000.0"));
     QCOMPARE(window.taux_edit->text(), u8("1.0"));
     QCOMPARE(window.cap_lbl->text(), u8("2000.00"));
@@ -288,9 +301,10 @@ class CapitalTrackerTest : public QObject {
         << QStringList{u8("1"), u8("0"), u8("1")} << u8(" compte_1")
         << QStringList{first, plan(u8(" compte_1"), u8("1.0 0.0"), 1)} << u8(" compte_1") << QStringList();
     QTest::newRow("a name that exists") << QStringList{u8("1"), u8("0"), u8("1")} << u8("Compte_1")
-                                        << QStringList{first} << u8("Compte_1") << QStringList{u8("Ce compte existe déjà.")};
-    QTest::newRow("an empty name") << QStringList{u8("1"), u8("0"), u8("1")} << QString(u8(""))
-                                   << QStringList{first} << u8("Compte_1") << QStringList();
+                                        << QStringList{first} << u8("Compte_1")
+                                        << QStringList{u8("Ce compte existe déjà.")};
+    QTest::newRow("an empty name") << QStringList{u8("1"), u8("0"), u8("1")} << QString(u8("")) << QStringList{first}
+                                   << u8("Compte_1") << QStringList();
     QTest::newRow("cancelled") << QStringList{u8("1"), u8("0"), u8("1")} << QString() << QStringList{first}
                                << u8("Compte_1") << QStringList();
     QTest::newRow("a field that is no number") << QStringList{u8("1,5"), u8("0"), u8("1")} << u8("Nouveau")
@@ -355,10 +369,11 @@ class CapitalTrackerTest : public QObject {
     QTest::addColumn<QString>("expected_current");
     QTest::newRow("the middle one") << QStringList{u8("A"), u8("B"), u8("C")} << 1 << int(QMessageBox::Yes)
                                     << QStringList{u8("A"), u8("C")} << u8("C");
-    QTest::newRow("the last one") << QStringList{u8("A"), u8("B")} << 1 << int(QMessageBox::Yes)
-                                  << QStringList{u8("A")} << u8("A");
+    QTest::newRow("the last one") << QStringList{u8("A"), u8("B")} << 1 << int(QMessageBox::Yes) << QStringList{u8("A")}
+                                  << u8("A");
     QTest::newRow("the only one, a default takes its place")
-        << QStringList{u8("<b>Mine</b>")} << 0 << int(QMessageBox::Yes) << QStringList{u8("Compte_1")} << u8("Compte_1");
+        << QStringList{u8("<b>Mine</b>")} << 0 << int(QMessageBox::Yes) << QStringList{u8("Compte_1")}
+        << u8("Compte_1");
     QTest::newRow("the only one, even named Compte_1")
         << QStringList{u8("Compte_1")} << 0 << int(QMessageBox::Yes) << QStringList{u8("Compte_1")} << u8("Compte_1");
     QTest::newRow("answered No") << QStringList{u8("A"), u8("B")} << 0 << int(QMessageBox::No)
