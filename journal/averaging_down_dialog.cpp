@@ -1,5 +1,6 @@
 #include "averaging_down_dialog.h"
 
+#include "calculator_fields.h"
 #include "number_text.h"
 
 #include <QComboBox>
@@ -15,14 +16,8 @@
 
 namespace {
 
-struct FieldRow {
-  const char* label;
-  const char* placeholder;
-  QLineEdit* AveragingDownDialog::*member;
-};
-
 // The seven numeric rows, below the side row, in the order they are read.
-constexpr std::array<FieldRow, 7> FIELD_ROWS = {{
+constexpr std::array<qv::NumberField<AveragingDownDialog>, 7> FIELD_ROWS = {{
     {QT_TRANSLATE_NOOP("AveragingDownDialog", "Quantité actuelle :"), QT_TRANSLATE_NOOP("AveragingDownDialog", "Ex: 1"),
      &AveragingDownDialog::edit_current_quantity},
     {QT_TRANSLATE_NOOP("AveragingDownDialog", "Prix moyen actuel :"),
@@ -73,12 +68,7 @@ AveragingDownDialog::AveragingDownDialog(QWidget* parent) : QDialog(parent) {
   trade_type_combo = new QComboBox(this);
   trade_type_combo->addItems({tr("Buy"), tr("Sell")});
   form->addRow(tr("Type d'opération :"), trade_type_combo);
-  for (const FieldRow& row : FIELD_ROWS) {
-    auto* edit = new QLineEdit(this);
-    edit->setPlaceholderText(tr(row.placeholder));
-    this->*row.member = edit;
-    form->addRow(tr(row.label), edit);
-  }
+  qv::add_number_fields(*this, *form, FIELD_ROWS);
   layout->addLayout(form);
 
   button_calculate = new QPushButton(tr("Calculer"), this);
@@ -93,16 +83,12 @@ AveragingDownDialog::AveragingDownDialog(QWidget* parent) : QDialog(parent) {
 void AveragingDownDialog::calculate_averaging_down() {
   const auto invalid = [this] { result_label->setText(tr("Veuillez saisir des valeurs numériques valides.")); };
 
-  std::array<double, FIELD_ROWS.size()> values{};
-  for (std::size_t i = 0; i < FIELD_ROWS.size(); ++i) {
-    const std::optional<double> value = qv::parse_real_text((this->*FIELD_ROWS[i].member)->text());
-    if (!value) {
-      invalid();
-      return;
-    }
-    values[i] = *value;
+  const auto values = qv::read_number_fields<FIELD_ROWS.size()>(*this, FIELD_ROWS);
+  if (!values) {
+    invalid();
+    return;
   }
-  const auto [Q, A, N, T, fee, tick_step, tick_value] = values;
+  const auto [Q, A, N, T, fee, tick_step, tick_value] = *values;
 
   // The side follows the translated item, so a translation still picks Buy.
   const bool is_buy = trade_type_combo->currentText() == tr("Buy");

@@ -1,5 +1,6 @@
 #include "risk_management_dialog.h"
 
+#include "calculator_fields.h"
 #include "number_text.h"
 
 #include <QDialogButtonBox>
@@ -16,13 +17,8 @@
 
 namespace {
 
-struct FieldRow {
-  const char* label;
-  const char* placeholder;
-  QLineEdit* RiskManagementDialog::*member;
-};
-
-constexpr std::array<FieldRow, 8> FIELD_ROWS = {{
+// The rows of the form; the first seven are required, the target is not.
+constexpr std::array<qv::NumberField<RiskManagementDialog>, 8> FIELD_ROWS = {{
     {QT_TRANSLATE_NOOP("RiskManagementDialog", "Balance du compte :"),
      QT_TRANSLATE_NOOP("RiskManagementDialog", "Ex: 10000"), &RiskManagementDialog::edit_account_balance},
     {QT_TRANSLATE_NOOP("RiskManagementDialog", "Pourcentage de risque (%) :"),
@@ -53,12 +49,7 @@ RiskManagementDialog::RiskManagementDialog(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  for (const FieldRow& row : FIELD_ROWS) {
-    auto* edit = new QLineEdit(this);
-    edit->setPlaceholderText(tr(row.placeholder));
-    this->*row.member = edit;
-    form->addRow(tr(row.label), edit);
-  }
+  qv::add_number_fields(*this, *form, FIELD_ROWS);
   layout->addLayout(form);
 
   button_calculate = new QPushButton(tr("Calculer"), this);
@@ -77,21 +68,12 @@ RiskManagementDialog::RiskManagementDialog(QWidget* parent) : QDialog(parent) {
 void RiskManagementDialog::calculate_risk() {
   const auto invalid = [this] { result_label->setText(tr("Veuillez saisir des valeurs numériques valides.")); };
 
-  // The seven required fields, in the order they are read; the first that
-  // holds no number ends the reading.
-  const std::array<QLineEdit*, 7> required = {
-      edit_account_balance, edit_risk_percentage, edit_entry_price, edit_stop_loss,
-      edit_tick_step,       edit_tick_value,      edit_fees};
-  std::array<double, 7> values{};
-  for (std::size_t i = 0; i < required.size(); ++i) {
-    const std::optional<double> value = qv::parse_real_text(required[i]->text());
-    if (!value) {
-      invalid();
-      return;
-    }
-    values[i] = *value;
+  const auto values = qv::read_number_fields<7>(*this, FIELD_ROWS);
+  if (!values) {
+    invalid();
+    return;
   }
-  const auto [bal, perc, entry, stop, tick_step, tick_value, fees] = values;
+  const auto [bal, perc, entry, stop, tick_step, tick_value, fees] = *values;
 
   const double risk_amt = bal * (perc / 100);
   // Without a tick step there is no distance in ticks: the inputs describe
