@@ -549,11 +549,18 @@ void CalloutItem::relayout() {
     const QRectF b = box_for(p, target_display_);
     return std::pair(overlap_area(b, figure), overlap_area(b, plot));
   };
+  // Areas that differ by less than a pixel are equal: rounding must not
+  // move the box.
+  auto better = [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+    constexpr double same = 0.5;
+    if (std::abs(a.first - b.first) > same) return a.first > b.first;
+    return a.second > b.second + same;
+  };
   Placement best = placement_;
   auto best_score = score(best);
   for (const Placement p : {Placement::UpLeft, Placement::UpRight, Placement::DownRight, Placement::DownLeft}) {
     const auto s = score(p);
-    if (s > best_score) {
+    if (better(s, best_score)) {
       best = p;
       best_score = s;
     }
