@@ -547,6 +547,13 @@ CapitalTrackerWindow::CapitalTrackerWindow() : QMainWindow(nullptr) {
   load_account(account_selector->currentText());
 }
 
+CapitalTrackerWindow::~CapitalTrackerWindow() {
+  // While the window's children go, the table closes an open cell editor,
+  // which hands its text to the model: by then the fields a save reads are
+  // gone, so the model must no longer reach the window.
+  model->disconnect(this);
+}
+
 void CapitalTrackerWindow::_load_accounts() {
   const QString file = QString::fromLatin1(qv::DATA_FILE);
   if (QFileInfo::exists(file)) {

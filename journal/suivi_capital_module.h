@@ -110,6 +110,7 @@ class CapitalTrackerWindow : public QMainWindow {
   // shows its first account. Throws qv::CapitalDataError when the file
   // cannot be read, used or created; a file that exists is left as it was.
   CapitalTrackerWindow();
+  ~CapitalTrackerWindow() override;
 
   void load_account(const QString& name);
   void on_apply();

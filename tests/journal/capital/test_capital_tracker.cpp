@@ -434,6 +434,25 @@ class CapitalTrackerTest : public QObject {
     QCOMPARE(responder.seen().size(), std::size_t(2));
   }
 
+  void destroyed_while_a_cell_is_being_edited() {
+    Workspace ws;
+    auto window = std::make_unique<CapitalTrackerWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTableView& view = *window->table_view;
+    const QModelIndex cell = view.model()->index(1, 2);
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, u8("42"));
+    QTest::keyClick(editor, Qt::Key_Return);  // its commit is still queued
+    window.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(stored_plans(ws), QStringList{plan(u8("Compte_1"), u8("25000.0 0.03"), 260)});
+  }
+
   void english_texts() {
     Workspace ws;
     QTranslator translator;
