@@ -399,10 +399,8 @@ GraphWindow::GraphWindow(const CapitalModel& model) : QDialog(nullptr) {
   auto* layout = new QVBoxLayout(this);
   canvas = new qv::chart::ChartCanvas(this, 10.0, 6.0, CHART_DPI);
   canvas->set_figure_background(QColor(QStringLiteral("black")));
+  // The canvas asks the layout for the figure's size, which the dialog takes.
   layout->addWidget(canvas);
-  // The dialog takes the figure's size.
-  const QMargins margins = layout->contentsMargins();
-  resize(canvas->figure_size().grownBy(margins));
   plot(model);
 }
 

@@ -4,6 +4,7 @@
 #include "suivi_capital_module.h"
 #include "theme_manager.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,6 +46,9 @@ class CapitalChartTest : public QObject {
     QVERIFY(window.parent() == nullptr);
     const qv::chart::DisplayList drawn = window.canvas->display_list();
     QCOMPARE(drawn.figure_size, QSize(1000, 600));
+    // No size of its own: the dialog holds the figure at 100 dots per inch.
+    const QMargins margins = window.layout()->contentsMargins();
+    QCOMPARE(window.sizeHint(), QSize(1000, 600).grownBy(margins));
     QCOMPARE(drawn.figure_background, QColor(u8("black")));
     QCOMPARE(drawn.axes_background, QColor(u8("black")));
     QCOMPARE(drawn.axes_edge, QColor(u8("gold")));
