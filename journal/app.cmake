@@ -36,6 +36,10 @@ add_library(quorvane_shell STATIC
   account_placeholder.cpp
   proposed_file_name.cpp
   sync_client_process.cpp
+  capital_data.cpp
+  suivi_capital_module.cpp
+  risk_management_dialog.cpp
+  averaging_down_dialog.cpp
   main_window.cpp
   splash_screen.cpp
   startup.cpp

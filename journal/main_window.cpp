@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "add_trade_dialog.h"
+#include "averaging_down_dialog.h"
 #include "csv_export.h"
 #include "db_config.h"
 #include "db_connection.h"
@@ -8,8 +9,11 @@
 #include "guarded_call.h"
 #include "language_setting.h"
 #include "modal_run.h"
+#include "modal_dialogs.h"
 #include "proposed_file_name.h"
+#include "risk_management_dialog.h"
 #include "sqlite_db.h"
+#include "suivi_capital_module.h"
 #include "sync_client_process.h"
 #include "theme_manager.h"
 
@@ -92,6 +96,10 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Exporter CSV"), nullptr, [](MainWindow& w) { w.on_export_csv(); }},
     separator(MENU_TOOLS),
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Moyennage à la Baisse"), nullptr,
+     [](MainWindow& w) { w.on_averaging_down(); }},
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Gestion du Risque"), nullptr,
+     [](MainWindow& w) { w.on_risk_management(); }},
     separator(MENU_TOOLS),
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Ajouter un Trade"), nullptr, [](MainWindow& w) { w.on_add_trade(); }},
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un Trade"), nullptr,
@@ -100,6 +108,9 @@ constexpr MenuEntry MENU_ENTRIES[] = {
      [](MainWindow& w) { w.on_delete_account(); }},
     separator(MENU_TOOLS),
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Simulation et Suivi de Capital"),
+     QT_TRANSLATE_NOOP("MainWindow", "Ouvrir le module de simulation et suivi de capital"),
+     [](MainWindow& w) { w.open_capital_tracker(); }},
 
     {MENU_CLIENT, QT_TRANSLATE_NOOP("MainWindow", "Intervalle de rafraîchissement"), nullptr,
      [](MainWindow& w) { w.on_configure_refresh_interval(); }},
@@ -668,4 +679,25 @@ void MainWindow::on_capture_recap() {
   QGuiApplication::clipboard()->setPixmap(picture);
   QMessageBox::information(this, tr("Récapitulatif"),
                            tr("Image du compte copiée dans le presse-papier en haute résolution !"));
+}
+
+void MainWindow::on_averaging_down() { qv::run_modal(new AveragingDownDialog(this)); }
+
+void MainWindow::on_risk_management() { qv::run_modal(new RiskManagementDialog(this)); }
+
+void MainWindow::open_capital_tracker() {
+  if (!_capital_tracker_win) {
+    try {
+      _capital_tracker_win = std::make_unique<CapitalTrackerWindow>();
+    } catch (const std::exception& e) {
+      // Nothing is kept: the next use reads the plan file again.
+      QMessageBox::warning(this, tr("Erreur"),
+                           tr("Impossible d'ouvrir le suivi de capital : {error}")
+                               .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
+      return;
+    }
+  }
+  _capital_tracker_win->show();
+  _capital_tracker_win->raise();
+  _capital_tracker_win->activateWindow();
 }

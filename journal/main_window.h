@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class CapitalTrackerWindow;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
@@ -87,6 +88,10 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   void on_about();
   void on_help();
   void on_capture_recap();
+  void on_averaging_down();
+  void on_risk_management();
+  // Shows the one capital tracker, built at the first use and kept.
+  void open_capital_tracker();
 
   // The reload timer's tick: a reload, unless one is running or a modal
   // dialog is open; the next tick tries again.
@@ -108,6 +113,8 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   QString base_dir;
   // The first account name seen by the last load that found accounts.
   std::optional<QString> last_account_name;
+  // The capital tracker, from its first use on.
+  std::unique_ptr<CapitalTrackerWindow> _capital_tracker_win;
 
  signals:
   // A load read the account list and refilled the selector.

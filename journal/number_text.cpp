@@ -110,6 +110,15 @@ double round_half_even(double x, int decimals) {
 
 QString integer_text(long long n) { return QString::number(n); }
 
+QString whole_number_text(double x) { return fixed_text(x == 0.0 ? 0.0 : x, 0); }
+
+QString fill_placeholders(QString text, std::initializer_list<std::pair<const char*, QString>> values) {
+  for (const auto& [name, value] : values) {
+    text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), value);
+  }
+  return text;
+}
+
 QString value_text(const Value& v) {
   struct Text {
     QString operator()(std::monostate) const { return {}; }
@@ -162,6 +171,14 @@ std::optional<double> parse_real_text(QStringView text) {
     long double wide = 0.0L;
     res = std::from_chars(first, last, wide, std::chars_format::general);
     value = static_cast<double>(wide);
+    if (res.ec == std::errc::result_out_of_range) {
+      // Past even the wide range: with at most 400 characters only a huge
+      // exponent gets here, and its sign says which way the value went.
+      const char* e = static_cast<const char*>(std::memchr(first, 'e', static_cast<std::size_t>(last - first)));
+      if (e == nullptr) e = static_cast<const char*>(std::memchr(first, 'E', static_cast<std::size_t>(last - first)));
+      value = (e != nullptr && e + 1 < last && e[1] == '-') ? 0.0 : HUGE_VAL;
+      res.ec = std::errc();
+    }
   }
   if (res.ec != std::errc() || res.ptr != last) return std::nullopt;
   return negative ? -value : value;
@@ -180,6 +197,12 @@ std::optional<double> parse_typed_real(QStringView text) {
     if (i == 0 || i + 1 == text.size() || !is_digit(text[i - 1]) || !is_digit(text[i + 1])) return std::nullopt;
   }
   return parse_real_text(joined);
+}
+
+std::optional<double> parse_finite_real_text(QStringView text) {
+  const std::optional<double> value = parse_real_text(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace qv

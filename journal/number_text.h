@@ -8,7 +8,9 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace qv {
 
@@ -35,6 +37,16 @@ double round_half_even(double x, int decimals);
 // Plain decimal text of an integer.
 QString integer_text(long long n);
 
+// A whole real (a floor or a ceiling) as plain digits without a point or a
+// sign for zero: -0.0 is "0", -3.0 "-3", 1e20 "100000000000000000000".
+// Never cast through a 64-bit integer, so huge values print in full.
+QString whole_number_text(double x);
+
+// A template with named placeholders filled in, for texts a translation may
+// reorder: the pair {"size:.2f", fixed_text(x, 2)} replaces every "{size:.2f}"
+// and {"count", ...} every "{count}". Placeholders without a value stay.
+QString fill_placeholders(QString text, std::initializer_list<std::pair<const char*, QString>> values);
+
 // The text of a value as files and tables write it: none gives the empty
 // text, an integer its decimal text, a real repr_real, a text itself and
 // bytes their UTF-8 reading.
@@ -43,12 +55,17 @@ void append_value_text(QByteArray& out, const Value& v);
 
 // Reads a decimal real number from a text: blanks around it are allowed, so
 // are a sign, an exponent and the words inf, infinity and nan in any case.
-// Nothing when the text holds anything else.
+// Nothing when the text holds anything else. An exponent beyond the range of
+// a real gives an infinity ("1e99999") or a zero ("1e-99999").
 std::optional<double> parse_real_text(QStringView text);
 
 // A number as a trader types it: what parse_real_text reads, and also digits
 // grouped by single underscores between them ("1_250.5"). Nothing for any
 // other text (a decimal comma, digits grouped by blanks or commas).
 std::optional<double> parse_typed_real(QStringView text);
+
+// The same reading, but only a finite value counts: "nan", "inf" and
+// "1e999" give nothing, so such a text can never reach a settings file.
+std::optional<double> parse_finite_real_text(QStringView text);
 
 }  // namespace qv

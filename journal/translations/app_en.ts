@@ -117,6 +117,164 @@
     </message>
 </context>
 <context>
+    <name>AveragingDownDialog</name>
+    <message>
+        <source>Quantité actuelle :</source>
+        <translation>Current quantity:</translation>
+    </message>
+    <message>
+        <source>Ex: 1</source>
+        <translation>E.g. 1</translation>
+    </message>
+    <message>
+        <source>Prix moyen actuel :</source>
+        <translation>Current average price:</translation>
+    </message>
+    <message>
+        <source>Ex: 5750.00</source>
+        <translation>E.g. 5750.00</translation>
+    </message>
+    <message>
+        <source>Prix de la nouvelle portion :</source>
+        <translation>Price of the new portion:</translation>
+    </message>
+    <message>
+        <source>Ex: 5817.00</source>
+        <translation>E.g. 5817.00</translation>
+    </message>
+    <message>
+        <source>Prix moyen cible :</source>
+        <translation>Target average price:</translation>
+    </message>
+    <message>
+        <source>Ex: 5800.00</source>
+        <translation>E.g. 5800.00</translation>
+    </message>
+    <message>
+        <source>Frais (par contrat) :</source>
+        <translation>Fees (per contract):</translation>
+    </message>
+    <message>
+        <source>Ex: 1.54</source>
+        <translation>E.g. 1.54</translation>
+    </message>
+    <message>
+        <source>Pas du tick :</source>
+        <translation>Tick step:</translation>
+    </message>
+    <message>
+        <source>Ex: 0.25</source>
+        <translation>E.g. 0.25</translation>
+    </message>
+    <message>
+        <source>Valeur du tick :</source>
+        <translation>Tick value:</translation>
+    </message>
+    <message>
+        <source>Ex: 12.5</source>
+        <translation>E.g. 12.5</translation>
+    </message>
+    <message>
+        <source>Moyennage à la Baisse</source>
+        <translation>Averaging Down</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Sell</translation>
+    </message>
+    <message>
+        <source>Type d&apos;opération :</source>
+        <translation>Trade type:</translation>
+    </message>
+    <message>
+        <source>Calculer</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir des valeurs numériques valides.</source>
+        <translation>Please enter valid numeric values.</translation>
+    </message>
+    <message>
+        <source>Erreur : (Prix d&apos;achat + frais) doit être &lt; Prix moyen cible &lt; Prix moyen actuel.</source>
+        <translation>Error: (Buy price + fees) must be &lt; Target average price &lt; Current average price.</translation>
+    </message>
+    <message>
+        <source>Erreur : (Prix de vente - frais) doit être &gt; Prix moyen cible &gt; Prix moyen actuel.</source>
+        <translation>Error: (Sell price - fees) must be &gt; Target average price &gt; Current average price.</translation>
+    </message>
+    <message>
+        <source>Quantité additionnelle (calculée) : {additional_qty_float:.2f} contrats.
+
+Option 1 (arrondi inférieur) :
+  - Quantité additionnelle : {add_qty_floor} contrats
+  - Nouveau prix moyen : {new_avg_floor:.2f}
+  - Marge vs cible : {margin_floor_pts:.2f} pts ({margin_floor_ticks:.2f} ticks)
+  - PnL si le marché atteint {T:.2f} :
+      {pnl_floor_points:.2f} pts | {pnl_floor_ticks:.2f} ticks | {pnl_floor_currency:.2f} $
+
+Option 2 (arrondi supérieur) :
+  - Quantité additionnelle : {add_qty_ceil} contrats
+  - Nouveau prix moyen : {new_avg_ceil:.2f}
+  - Marge vs cible : {margin_ceil_pts:.2f} pts ({margin_ceil_ticks:.2f} ticks)
+  - PnL si le marché atteint {T:.2f} :
+      {pnl_ceil_points:.2f} pts | {pnl_ceil_ticks:.2f} ticks | {pnl_ceil_currency:.2f} $</source>
+        <translation>Additional quantity (calculated): {additional_qty_float:.2f} contracts.
+
+Option 1 (rounded down):
+  - Additional quantity: {add_qty_floor} contracts
+  - New average price: {new_avg_floor:.2f}
+  - Margin vs target: {margin_floor_pts:.2f} pts ({margin_floor_ticks:.2f} ticks)
+  - PnL if the market reaches {T:.2f}:
+      {pnl_floor_points:.2f} pts | {pnl_floor_ticks:.2f} ticks | {pnl_floor_currency:.2f} $
+
+Option 2 (rounded up):
+  - Additional quantity: {add_qty_ceil} contracts
+  - New average price: {new_avg_ceil:.2f}
+  - Margin vs target: {margin_ceil_pts:.2f} pts ({margin_ceil_ticks:.2f} ticks)
+  - PnL if the market reaches {T:.2f}:
+      {pnl_ceil_points:.2f} pts | {pnl_ceil_ticks:.2f} ticks | {pnl_ceil_currency:.2f} $</translation>
+    </message>
+</context>
+<context>
+    <name>CapitalModel</name>
+    <message>
+        <source>Jour</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Capital</translation>
+    </message>
+    <message>
+        <source>PnL du jour</source>
+        <translation>Day&apos;s PnL</translation>
+    </message>
+    <message>
+        <source>Objectif</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Écart</source>
+        <translation>Gap</translation>
+    </message>
+    <message>
+        <source>Prévision</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>Réel</source>
+        <translation>Actual</translation>
+    </message>
+    <message>
+        <source>Prévision VS Réel</source>
+        <translation>Forecast VS Actual</translation>
+    </message>
+</context>
+<context>
     <name>CustomSplashScreen</name>
     <message>
         <source>Chargement du programme...</source>
@@ -215,6 +373,41 @@
     <message>
         <source>Ennui</source>
         <translation>Bored</translation>
+    </message>
+</context>
+<context>
+    <name>GraphWindow</name>
+    <message>
+        <source>Graphique des performances</source>
+        <translation>Performance chart</translation>
+    </message>
+    <message>
+        <source>Objectif du Jour</source>
+        <translation>Day&apos;s Target</translation>
+    </message>
+    <message>
+        <source>PnL du jour</source>
+        <translation>Day&apos;s PnL</translation>
+    </message>
+    <message>
+        <source>Prévision</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>Réel</source>
+        <translation>Actual</translation>
+    </message>
+    <message>
+        <source>Jours de trading</source>
+        <translation>Trading days</translation>
+    </message>
+    <message>
+        <source>Capital / Objectifs / Prévisions (USD $)</source>
+        <translation>Capital / Targets / Forecasts (USD $)</translation>
+    </message>
+    <message>
+        <source>Évolution du Capital et Objectifs</source>
+        <translation>Capital and Targets Evolution</translation>
     </message>
 </context>
 <context>
@@ -582,100 +775,93 @@
         <source>Erreur lors de l&apos;ajout du trade : {error}</source>
         <translation>Error while adding the trade: {error}</translation>
     </message>
-</context>
-<context>
-    <name>TradeEvaluationDialog</name>
     <message>
-        <source>Achat d&apos;un support</source>
-        <translation>Buy at support</translation>
+        <source>Moyennage à la Baisse</source>
+        <translation>Averaging Down</translation>
     </message>
     <message>
-        <source>Vente sur résistance</source>
-        <translation>Sell at resistance</translation>
+        <source>Gestion du Risque</source>
+        <translation>Risk Management</translation>
     </message>
     <message>
-        <source>VWAP</source>
-        <translation>VWAP</translation>
+        <source>Simulation et Suivi de Capital</source>
+        <translation>Capital Simulation and Tracking</translation>
     </message>
     <message>
-        <source>VAH</source>
-        <translation>VAH</translation>
+        <source>Ouvrir le module de simulation et suivi de capital</source>
+        <translation>Open the capital simulation and tracking module</translation>
     </message>
     <message>
-        <source>VAL</source>
-        <translation>VAL</translation>
+        <source>Impossible d&apos;ouvrir le suivi de capital : {error}</source>
+        <translation>Cannot open the capital tracker: {error}</translation>
     </message>
     <message>
-        <source>Calme</source>
-        <translation>Calm</translation>
+        <source>Suivi de Capital</source>
+        <translation>Capital Tracker</translation>
     </message>
     <message>
-        <source>Stressé</source>
-        <translation>Stressed</translation>
+        <source>Ajouter compte</source>
+        <translation>Add account</translation>
     </message>
     <message>
-        <source>Confiant</source>
-        <translation>Confident</translation>
+        <source>Renommer compte</source>
+        <translation>Rename account</translation>
     </message>
     <message>
-        <source>Impulsif</source>
-        <translation>Impulsive</translation>
+        <source>Supprimer compte</source>
+        <translation>Delete account</translation>
     </message>
     <message>
-        <source>Neutre</source>
-        <translation>Neutral</translation>
+        <source>Progression du capital Total</source>
+        <translation>Total capital progress</translation>
     </message>
     <message>
-        <source>Ennui</source>
-        <translation>Bored</translation>
+        <source>Prévisionnel à %1 jours</source>
+        <translation>Forecast at %1 days</translation>
     </message>
     <message>
-        <source>Évaluation du Trade</source>
-        <translation>Trade Evaluation</translation>
+        <source>Capital initial :</source>
+        <translation>Initial capital:</translation>
     </message>
     <message>
-        <source>Parcourir</source>
-        <translation>Browse</translation>
+        <source>Taux (%) :</source>
+        <translation>Rate (%):</translation>
     </message>
     <message>
-        <source>Personnaliser les suggestions</source>
-        <translation>Customise the suggestions</translation>
+        <source>Jours :</source>
+        <translation>Days:</translation>
     </message>
     <message>
-        <source>Remarques/Émotions :</source>
-        <translation>Remarks/Emotions:</translation>
+        <source>Appliquer</source>
+        <translation>Apply</translation>
     </message>
     <message>
-        <source>Suggestion de remarque :</source>
-        <translation>Remark suggestion:</translation>
+        <source>Graphique performances</source>
+        <translation>Performance chart</translation>
     </message>
     <message>
-        <source>Évaluation (0-5) :</source>
-        <translation>Evaluation (0-5):</translation>
+        <source>Prévisionnel à {jours} jours</source>
+        <translation>Forecast at {jours} days</translation>
     </message>
     <message>
-        <source>État émotionnel :</source>
-        <translation>Emotional state:</translation>
+        <source>Nom du compte :</source>
+        <translation>Account name:</translation>
     </message>
     <message>
-        <source>Capture d&apos;écran :</source>
-        <translation>Screenshot:</translation>
+        <source>Ce compte existe déjà.</source>
+        <translation>This account already exists.</translation>
     </message>
     <message>
-        <source>Sélectionnez une remarque...</source>
-        <translation>Select a remark...</translation>
+        <source>Nouveau nom du compte :</source>
+        <translation>New account name:</translation>
     </message>
     <message>
-        <source>Sélectionnez un état émotionnel</source>
-        <translation>Select an emotional state</translation>
+        <source>Voulez-vous vraiment supprimer le compte « {acc} » ?</source>
+        <translation>Do you really want to delete the account « {acc} »?</translation>
     </message>
     <message>
-        <source>Sélectionner une capture d&apos;écran</source>
-        <translation>Select a screenshot</translation>
-    </message>
-    <message>
-        <source>Fichiers image (*.png *.jpg *.bmp)</source>
-        <translation>Image files (*.png *.jpg *.bmp)</translation>
+        <source>Impossible d&apos;enregistrer {file} : {error}</source>
+        <translation>Cannot save {file}: {error}</translation>
     </message>
 </context>
 <context>
@@ -889,6 +1075,216 @@
     <message>
         <source>Détails enregistrés.</source>
         <translation>Details saved.</translation>
+    </message>
+</context>
+<context>
+    <name>RiskManagementDialog</name>
+    <message>
+        <source>Balance du compte :</source>
+        <translation>Account balance:</translation>
+    </message>
+    <message>
+        <source>Ex: 10000</source>
+        <translation>E.g. 10000</translation>
+    </message>
+    <message>
+        <source>Pourcentage de risque (%) :</source>
+        <translation>Risk percentage (%):</translation>
+    </message>
+    <message>
+        <source>Ex: 1 (pour 1%)</source>
+        <translation>E.g. 1 (for 1%)</translation>
+    </message>
+    <message>
+        <source>Prix d&apos;entrée :</source>
+        <translation>Entry price:</translation>
+    </message>
+    <message>
+        <source>Ex: 100.00</source>
+        <translation>E.g. 100.00</translation>
+    </message>
+    <message>
+        <source>Stop Loss :</source>
+        <translation>Stop Loss:</translation>
+    </message>
+    <message>
+        <source>Ex: 95.00</source>
+        <translation>E.g. 95.00</translation>
+    </message>
+    <message>
+        <source>Pas du tick :</source>
+        <translation>Tick step:</translation>
+    </message>
+    <message>
+        <source>Ex: 0.25</source>
+        <translation>E.g. 0.25</translation>
+    </message>
+    <message>
+        <source>Valeur du tick :</source>
+        <translation>Tick value:</translation>
+    </message>
+    <message>
+        <source>Ex: 12.5</source>
+        <translation>E.g. 12.5</translation>
+    </message>
+    <message>
+        <source>Frais (par contrat) :</source>
+        <translation>Fees (per contract):</translation>
+    </message>
+    <message>
+        <source>Ex: 1.54 (frais/contrat)</source>
+        <translation>E.g. 1.54 (fees/contract)</translation>
+    </message>
+    <message>
+        <source>Prix cible (facultatif) :</source>
+        <translation>Target price (optional):</translation>
+    </message>
+    <message>
+        <source>Ex: 110.00</source>
+        <translation>E.g. 110.00</translation>
+    </message>
+    <message>
+        <source>Gestion du Risque</source>
+        <translation>Risk Management</translation>
+    </message>
+    <message>
+        <source>Calculer</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir des valeurs numériques valides.</source>
+        <translation>Please enter valid numeric values.</translation>
+    </message>
+    <message>
+        <source>Le risque par contrat ne peut pas être zéro.</source>
+        <translation>The risk per contract cannot be zero.</translation>
+    </message>
+    <message>
+        <source>Taille de position calculée : {pos_size:.2f} contrats.
+</source>
+        <translation>Calculated position size: {pos_size:.2f} contracts.
+</translation>
+    </message>
+    <message>
+        <source>→ Arrondi inférieur : {pos_size_floor} contrats (risque utilisé : {risk_used_floor:.2f}).
+</source>
+        <translation>→ Rounded down: {pos_size_floor} contracts (risk used: {risk_used_floor:.2f}).
+</translation>
+    </message>
+    <message>
+        <source>→ Arrondi supérieur : {pos_size_ceil} contrats (risque utilisé : {risk_used_ceil:.2f}).
+</source>
+        <translation>→ Rounded up: {pos_size_ceil} contracts (risk used: {risk_used_ceil:.2f}).
+</translation>
+    </message>
+    <message>
+        <source>Risque en ticks : {risk_in_ticks:.2f} ticks.</source>
+        <translation>Risk in ticks: {risk_in_ticks:.2f} ticks.</translation>
+    </message>
+    <message>
+        <source>Prix cible invalide.</source>
+        <translation>Invalid target price.</translation>
+    </message>
+    <message>
+        <source>
+Ratio Risque/Rendement : {rr:.2f}</source>
+        <translation>
+Risk/Reward ratio: {rr:.2f}</translation>
+    </message>
+</context>
+<context>
+    <name>TradeEvaluationDialog</name>
+    <message>
+        <source>Achat d&apos;un support</source>
+        <translation>Buy at support</translation>
+    </message>
+    <message>
+        <source>Vente sur résistance</source>
+        <translation>Sell at resistance</translation>
+    </message>
+    <message>
+        <source>VWAP</source>
+        <translation>VWAP</translation>
+    </message>
+    <message>
+        <source>VAH</source>
+        <translation>VAH</translation>
+    </message>
+    <message>
+        <source>VAL</source>
+        <translation>VAL</translation>
+    </message>
+    <message>
+        <source>Calme</source>
+        <translation>Calm</translation>
+    </message>
+    <message>
+        <source>Stressé</source>
+        <translation>Stressed</translation>
+    </message>
+    <message>
+        <source>Confiant</source>
+        <translation>Confident</translation>
+    </message>
+    <message>
+        <source>Impulsif</source>
+        <translation>Impulsive</translation>
+    </message>
+    <message>
+        <source>Neutre</source>
+        <translation>Neutral</translation>
+    </message>
+    <message>
+        <source>Ennui</source>
+        <translation>Bored</translation>
+    </message>
+    <message>
+        <source>Évaluation du Trade</source>
+        <translation>Trade Evaluation</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Personnaliser les suggestions</source>
+        <translation>Customise the suggestions</translation>
+    </message>
+    <message>
+        <source>Remarques/Émotions :</source>
+        <translation>Remarks/Emotions:</translation>
+    </message>
+    <message>
+        <source>Suggestion de remarque :</source>
+        <translation>Remark suggestion:</translation>
+    </message>
+    <message>
+        <source>Évaluation (0-5) :</source>
+        <translation>Evaluation (0-5):</translation>
+    </message>
+    <message>
+        <source>État émotionnel :</source>
+        <translation>Emotional state:</translation>
+    </message>
+    <message>
+        <source>Capture d&apos;écran :</source>
+        <translation>Screenshot:</translation>
+    </message>
+    <message>
+        <source>Sélectionnez une remarque...</source>
+        <translation>Select a remark...</translation>
+    </message>
+    <message>
+        <source>Sélectionnez un état émotionnel</source>
+        <translation>Select an emotional state</translation>
+    </message>
+    <message>
+        <source>Sélectionner une capture d&apos;écran</source>
+        <translation>Select a screenshot</translation>
+    </message>
+    <message>
+        <source>Fichiers image (*.png *.jpg *.bmp)</source>
+        <translation>Image files (*.png *.jpg *.bmp)</translation>
     </message>
 </context>
 <context>

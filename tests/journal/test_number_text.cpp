@@ -108,7 +108,8 @@ const std::array PARSE_CASES = {
     ParseCase{u"1e3", 1000.0},    ParseCase{u".5", 0.5},       ParseCase{u"Infinity", HUGE_VAL},
     ParseCase{u"", std::nullopt}, ParseCase{u"abc", std::nullopt}, ParseCase{u"1,5", std::nullopt},
     ParseCase{u"1.5x", std::nullopt}, ParseCase{u"--1", std::nullopt}, ParseCase{u"nan(1)", std::nullopt},
-    ParseCase{u"1e400", HUGE_VAL},
+    ParseCase{u"1e400", HUGE_VAL},    ParseCase{u"1e99999", HUGE_VAL}, ParseCase{u"-1E+99999", -HUGE_VAL},
+    ParseCase{u"1e-400", 0.0},        ParseCase{u"2.5e-99999", 0.0}, ParseCase{u"1e", std::nullopt},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ParseRealText, ::testing::ValuesIn(PARSE_CASES));
 
@@ -133,6 +134,21 @@ const std::array TYPED_CASES = {
     ParseCase{u"", std::nullopt},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ParseTypedReal, ::testing::ValuesIn(TYPED_CASES));
+
+TEST(ParseFiniteRealText, refuses_what_is_not_finite) {
+  EXPECT_EQ(parse_finite_real_text(u" 5. "), 5.0);
+  EXPECT_EQ(parse_finite_real_text(u"1e-400"), 0.0);
+  for (const char16_t* text : {u"nan", u"-inf", u"Infinity", u"1e999", u"", u"25000,5", u"25 000"}) {
+    EXPECT_FALSE(parse_finite_real_text(QStringView(text)).has_value()) << QString::fromUtf16(text).toStdString();
+  }
+}
+
+TEST(WholeNumberText, prints_floors_and_ceilings_without_a_point) {
+  EXPECT_EQ(whole_number_text(-0.0), "0");
+  EXPECT_EQ(whole_number_text(0.0), "0");
+  EXPECT_EQ(whole_number_text(-3.0), "-3");
+  EXPECT_EQ(whole_number_text(1e20), "100000000000000000000");
+}
 
 }  // namespace
 }  // namespace qv

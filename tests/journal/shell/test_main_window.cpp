@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMap>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,9 +72,15 @@ void remove_translators() {
   }
 }
 
+// The entries that carry a status tip; every other entry has none.
+const QMap<QString, QString> STATUS_TIPS = {
+    {u8("Simulation et Suivi de Capital"), u8("Ouvrir le module de simulation et suivi de capital")},
+};
+
 const QStringList FRENCH_MENUS = {
     u8("Fichier: Choisir la DB | Charger les données | --- | Changer de langue | --- | Quitter"),
-    u8("Outils: Exporter CSV | --- | Ajouter un Trade | Supprimer un Trade | Supprimer un compte"),
+    u8("Outils: Exporter CSV | --- | Moyennage à la Baisse | Gestion du Risque | --- | Ajouter un Trade | "
+       "Supprimer un Trade | Supprimer un compte | --- | Simulation et Suivi de Capital"),
     u8("Client DTC: Intervalle de rafraîchissement | Démarrage du Client DTC | Arrêt du Client DTC"),
     u8("Thème: Thème Clair | Thème Foncé | Thème Bleu | Thème BlackGold | --- | Personnaliser le Thème..."),
     u8("Aide: Documentation | --- | À propos"),
@@ -97,7 +104,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.size(), QSize(1220, 800));
     for (QAction* title : window.menuBar()->actions()) {
       for (QAction* entry : title->menu()->actions()) {
-        QVERIFY(entry->statusTip().isEmpty());
+        QCOMPARE(entry->statusTip(), STATUS_TIPS.value(entry->text()));
         QVERIFY(entry->shortcut().isEmpty());
       }
     }

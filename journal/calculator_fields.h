@@ -1,0 +1,53 @@
+// The number fields of the position calculators: a table of labelled line edits laid out in a form and read back as reals, the first unreadable one ending the reading.
+#pragma once
+
+#include "number_text.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace qv {
+
+// One row of a calculator's form: its label, the example shown in the empty
+// field, and the dialog's member that holds the field. Both texts are
+// translated in the dialog's own context.
+template <typename Dialog>
+struct NumberField {
+  const char* label;
+  const char* placeholder;
+  QLineEdit* Dialog::*member;
+};
+
+// Adds one row per field to `form`, each a new empty line edit of `dialog`
+// with no validator, in the table's order.
+template <typename Dialog, std::size_t N>
+void add_number_fields(Dialog& dialog, QFormLayout& form, const std::array<NumberField<Dialog>, N>& rows) {
+  for (const NumberField<Dialog>& row : rows) {
+    auto* edit = new QLineEdit(&dialog);
+    edit->setPlaceholderText(Dialog::tr(row.placeholder));
+    dialog.*row.member = edit;
+    form.addRow(Dialog::tr(row.label), edit);
+  }
+}
+
+// The first `Count` fields read as reals in the table's order (parse_real_text:
+// blanks around, a point, an exponent, inf and nan); none as soon as one
+// holds no number, the fields after it unread.
+template <std::size_t Count, typename Dialog, std::size_t N>
+std::optional<std::array<double, Count>> read_number_fields(const Dialog& dialog,
+                                                            const std::array<NumberField<Dialog>, N>& rows) {
+  static_assert(Count <= N);
+  std::array<double, Count> values{};
+  for (std::size_t i = 0; i < Count; ++i) {
+    const std::optional<double> value = parse_real_text((dialog.*rows[i].member)->text());
+    if (!value) return std::nullopt;
+    values[i] = *value;
+  }
+  return values;
+}
+
+}  // namespace qv
