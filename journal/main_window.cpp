@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "analyse_compportemental.h"
+#include "analyse_compportemental_window.h"
 #include "csv_export.h"
 #include "db_config.h"
 #include "db_connection.h"
@@ -95,6 +97,8 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un compte"), nullptr,
      [](MainWindow& w) { w.on_delete_account(); }},
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Analyse Comportementale"), nullptr,
+     [](MainWindow& w) { w.on_analyze_behavioral(); }},
     separator(MENU_TOOLS),
 
     {MENU_CLIENT, QT_TRANSLATE_NOOP("MainWindow", "Intervalle de rafraîchissement"), nullptr,
@@ -649,4 +653,26 @@ void MainWindow::on_capture_recap() {
   QGuiApplication::clipboard()->setPixmap(picture);
   QMessageBox::information(this, tr("Récapitulatif"),
                            tr("Image du compte copiée dans le presse-papier en haute résolution !"));
+}
+
+void MainWindow::on_analyze_behavioral() {
+  if (db_file.isEmpty() || !current_tab) {
+    QMessageBox::warning(this, tr("Erreur"), tr("Aucun compte ou DB sélectionné."));
+    return;
+  }
+  try {
+    qv::BatchProcessor({.db_file = db_file, .account = current_tab->account}).process_trades();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, tr("Erreur"), QString::fromUtf8(e.what()));
+    return;
+  }
+  // The window lives on its own until the trader closes it; a result file it
+  // cannot show is reported like a failed run.
+  try {
+    auto* window = new GuiAnalyst();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, tr("Erreur"), QString::fromUtf8(e.what()));
+  }
 }

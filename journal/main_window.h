@@ -82,6 +82,9 @@ class MainWindow : public QMainWindow {
   void on_about();
   void on_help();
   void on_capture_recap();
+  // Scores the shown account's trades into the result files, then opens a
+  // new analysis window on them.
+  void on_analyze_behavioral();
 
   // The reload timer's tick: a reload, unless one is running or a modal
   // dialog is open; the next tick tries again.
