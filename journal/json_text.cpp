@@ -2,7 +2,9 @@
 
 #include "number_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace qv {
@@ -25,9 +27,16 @@ void append_real(std::string& out, double x) {
   }
 }
 
+template <typename Integer>
+void append_integer(std::string& out, Integer n) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, res.ptr);
+}
+
 void append_leaf(std::string& out, const nlohmann::ordered_json& value) {
-  // nlohmann writes texts, integers, booleans and null the way the files
-  // need them (raw UTF-8, lower-case \u00XX for control characters).
+  // nlohmann writes texts, booleans and null the way the files need them
+  // (raw UTF-8, lower-case \u00XX for control characters).
   out += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -73,6 +82,12 @@ void append_json_text(std::string& out, const nlohmann::ordered_json& value, int
     }
     case nlohmann::ordered_json::value_t::number_float:
       append_real(out, value.get<double>());
+      return;
+    case nlohmann::ordered_json::value_t::number_integer:
+      append_integer(out, value.get<std::int64_t>());
+      return;
+    case nlohmann::ordered_json::value_t::number_unsigned:
+      append_integer(out, value.get<std::uint64_t>());
       return;
     case nlohmann::ordered_json::value_t::binary:
     case nlohmann::ordered_json::value_t::discarded:

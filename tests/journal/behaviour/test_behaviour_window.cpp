@@ -193,6 +193,29 @@ QString detail_of_trade_2() {
             "- Vérifier la cohérence du trade par rapport aux autres trades.");
 }
 
+// The biases of 30 December 2024, which are also all those of 2024.
+QString december_30_biases() {
+  return u8("\n📌 Biais fréquents :\n"
+            "  - Augmentation de taille anormale : 2 fois\n"
+            "  - Performance atypique : 2 fois\n"
+            "  - Revenge Trading : 1 fois\n"
+            "  - Répétition du même setup : 1 fois\n"
+            "  - Horaire inhabituel : 1 fois\n"
+            "  - Durée anormale : 1 fois\n");
+}
+
+// A main window over a saved database holding these accounts.
+struct WindowOverDb {
+  WindowOverDb(Workspace& ws, const std::vector<shell_test::AccountFixture>& accounts)
+      : db(ws.path(QStringLiteral("journal.db"))) {
+    shell_test::make_trades_db(db, accounts, 2);
+    ws.write_file(QStringLiteral("db_path.json"), "{\"db_path\": \"" + db.toUtf8() + "\"}");
+    window = std::make_unique<MainWindow>(MainWindowSetup{ws.path(QStringLiteral("program")), {}});
+  }
+  QString db;
+  std::unique_ptr<MainWindow> window;
+};
+
 QString summary_scores(int discipline, int revenge, int exposition, int obsession) {
   return u8("🎯 Scores moyens :\n") + u8("  - Discipline globale : ") + QString::number(discipline) +
          u8("\n  - Impulsivité : 0\n  - Revenge : ") + QString::number(revenge) + u8("\n  - Exposition : ") +
@@ -469,14 +492,7 @@ class BehaviourWindowTest : public QObject {
         << 1 << 0 << 0 << u8("JournalDialog") << u8("Résumé de la journée du 2024-12-30 00:00:00")
         << u8("\n📆 Date : 2024-12-30 00:00:00\n👤 Compte : ACC-1\n🔢 Nombre de trades : 3\n\n") +
                summary_scores(11, 20, 33, 13) +
-               u8("\n📌 Biais fréquents :\n"
-                  "  - Augmentation de taille anormale : 2 fois\n"
-                  "  - Performance atypique : 2 fois\n"
-                  "  - Revenge Trading : 1 fois\n"
-                  "  - Répétition du même setup : 1 fois\n"
-                  "  - Horaire inhabituel : 1 fois\n"
-                  "  - Durée anormale : 1 fois\n"
-                  "\n\n🧠 Synthèse :\nTrading discipliné.\n");
+               december_30_biases() + u8("\n\n🧠 Synthèse :\nTrading discipliné.\n");
     QTest::newRow("day without bias")
         << 1 << 1 << 4 << u8("JournalDialog") << u8("Résumé de la journée du 2024-12-31 00:00:00")
         << u8("\n📆 Date : 2024-12-31 00:00:00\n👤 Compte : ACC-1\n🔢 Nombre de trades : 1\n\n") +
@@ -491,14 +507,7 @@ class BehaviourWindowTest : public QObject {
         << 3 << 0 << 2 << u8("MensuelDialog") << u8("Résumé - Mois 12 de 2024")
         << u8("\n👤 Compte : ACC-1\n📆 Année : 2024\n🗓 Mois : 12\n🔢 Nombre de trades : 4\n\n") +
                summary_scores(8, 15, 25, 10) +
-               u8("\n📌 Biais fréquents :\n"
-                  "  - Augmentation de taille anormale : 2 fois\n"
-                  "  - Performance atypique : 2 fois\n"
-                  "  - Revenge Trading : 1 fois\n"
-                  "  - Répétition du même setup : 1 fois\n"
-                  "  - Horaire inhabituel : 1 fois\n"
-                  "  - Durée anormale : 1 fois\n"
-                  "\n🧠 Synthèse :\nTrading discipliné.\nNiveau : Élevé");
+               december_30_biases() + u8("\n🧠 Synthèse :\nTrading discipliné.\nNiveau : Élevé");
     QTest::newRow("year 2025")
         << 4 << 1 << 0 << u8("AnnuelDialog") << u8("Résumé - Année 2025")
         << u8("\n👤 Compte : ACC-1\n📆 Année : 2025\n🔢 Nombre de trades : 6\n\n") + summary_scores(3, 10, 0, 0) +
@@ -646,12 +655,9 @@ class BehaviourWindowTest : public QObject {
 
   void command_runs_the_batch_then_opens_a_window_each_time() {
     Workspace ws;
-    const QString db = ws.path(QStringLiteral("journal.db"));
-    shell_test::make_trades_db(db, {{u8("Compte Été")}, {u8("OTHER")}}, 2);
-    ws.write_file(QStringLiteral("db_path.json"), "{\"db_path\": \"" + db.toUtf8() + "\"}");
-    MainWindow window(MainWindowSetup{ws.path(QStringLiteral("program")), {}});
+    WindowOverDb journal(ws, {{u8("Compte Été")}, {u8("OTHER")}});
     QAction* entry = nullptr;
-    for (QAction* title : window.menuBar()->actions()) {
+    for (QAction* title : journal.window->menuBar()->actions()) {
       for (QAction* action : title->menu()->actions()) {
         if (action->text() == u8("Analyse Comportementale")) entry = action;
       }
@@ -677,13 +683,10 @@ class BehaviourWindowTest : public QObject {
 
   void a_failed_run_shows_its_error_and_opens_no_window() {
     Workspace ws;
-    const QString db = ws.path(QStringLiteral("journal.db"));
-    shell_test::make_trades_db(db, {{u8("ACC")}}, 2);
-    ws.write_file(QStringLiteral("db_path.json"), "{\"db_path\": \"" + db.toUtf8() + "\"}");
-    MainWindow window(MainWindowSetup{ws.path(QStringLiteral("program")), {}});
+    WindowOverDb journal(ws, {{u8("ACC")}});
     ws.make_folder(QStringLiteral("resume_scores.csv"));
     ModalResponder responder;
-    window.on_analyze_behavioral();
+    journal.window->on_analyze_behavioral();
     QCOMPARE(responder.seen().size(), std::size_t(1));
     QCOMPARE(responder.seen()[0].kind, u8("message"));
     QCOMPARE(responder.titles(), QStringList{u8("Erreur")});
