@@ -99,10 +99,16 @@ void BM_ProcessTrades(benchmark::State& state) {
     QuietStdout quiet;
     for (auto _ : state) qv::BatchProcessor({.db_file = db, .account = ACCOUNT}).process_trades();
   }
-  state.counters["per_trade_file_MB"] = static_cast<double>(QFile(out.path(QString::fromLatin1(qv::TRADES_RESULT_FILE))).size()) / 1e6;
+  state.counters["per_trade_file_MB"] =
+      static_cast<double>(QFile(out.path(QString::fromLatin1(qv::TRADES_RESULT_FILE))).size()) / 1e6;
   state.SetItemsProcessed(state.iterations() * trades);
 }
-BENCHMARK(BM_ProcessTrades)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProcessTrades)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The yardstick: reading the same trades from the store.
 void BM_StoreRead(benchmark::State& state) {
@@ -112,7 +118,12 @@ void BM_StoreRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qv::fetch_all_trades_for_account(db, ACCOUNT));
   state.SetItemsProcessed(state.iterations() * trades);
 }
-BENCHMARK(BM_StoreRead)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreRead)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -99,19 +99,19 @@ namespace {
 
 constexpr qint64 SECONDS_PER_DAY = 86400;
 
-QString trade_label(const BehaviourTrade& trade) {
-  return QStringLiteral("trade %1").arg(value_text(trade.id));
-}
+QString trade_label(const BehaviourTrade& trade) { return QStringLiteral("trade %1").arg(value_text(trade.id)); }
 
 NaiveDateTime required_time(const BehaviourTrade& trade, const std::optional<NaiveDateTime>& time, const char* field) {
   if (!time) {
-    throw BehaviourError(QStringLiteral("%1 : champ %2 manquant ou illisible").arg(trade_label(trade), QLatin1String(field)));
+    throw BehaviourError(
+        QStringLiteral("%1 : champ %2 manquant ou illisible").arg(trade_label(trade), QLatin1String(field)));
   }
   return *time;
 }
 
 [[noreturn]] void fail_not_number(const BehaviourTrade& trade, const TradeNumber& n, const char* field) {
-  throw BehaviourError(QStringLiteral("%1 : %2 n'est pas un nombre (%3)").arg(trade_label(trade), QLatin1String(field), n.text));
+  throw BehaviourError(
+      QStringLiteral("%1 : %2 n'est pas un nombre (%3)").arg(trade_label(trade), QLatin1String(field), n.text));
 }
 
 // The number, or `missing` when the source has no such field.
@@ -517,9 +517,8 @@ nlohmann::ordered_json summary_record(std::span<const BehaviourTradeResult> resu
 
 void write_result_file(const char* name, const std::string& text) {
   QSaveFile file(QString::fromUtf8(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
-                                              static_cast<qint64>(text.size()) ||
-      !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
     throw BehaviourError(QStringLiteral("%1 : %2").arg(QString::fromUtf8(name), file.errorString()));
   }
 }
@@ -667,7 +666,8 @@ std::vector<BehaviourTrade> behaviour_trades_from_csv(const QString& trades_csv)
   const QStringList& header = records.front();
   const auto column = [&](const char* name) -> qsizetype { return header.indexOf(QLatin1String(name)); };
   for (const char* required : {"id", "trade_account", "open_datetime", "close_datetime"}) {
-    if (column(required) < 0) fail_csv(trades_csv, QStringLiteral("colonne manquante : %1").arg(QLatin1String(required)));
+    if (column(required) < 0)
+      fail_csv(trades_csv, QStringLiteral("colonne manquante : %1").arg(QLatin1String(required)));
   }
   const qsizetype id = column("id");
   const qsizetype account = column("trade_account");
@@ -732,7 +732,8 @@ std::vector<BehaviourTradeResult> score_trades(std::vector<BehaviourTrade> trade
 }
 
 BatchProcessor::BatchProcessor(BatchSettings settings)
-    : trades_csv(std::move(settings.trades_csv)), db_file(std::move(settings.db_file)),
+    : trades_csv(std::move(settings.trades_csv)),
+      db_file(std::move(settings.db_file)),
       account(std::move(settings.account)) {}
 
 void BatchProcessor::process_trades() const {

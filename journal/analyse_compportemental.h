@@ -81,8 +81,17 @@ inline constexpr std::size_t RULE_COUNT = DISCIPLINE_GLOBALE;
 
 // The score keys in the order of every result and file.
 inline constexpr std::array<const char*, SCORE_COUNT> SCORE_KEYS = {
-    "impulsivite",   "revenge",           "exposition",           "obsession",         "fatigue",
-    "duree_extreme", "intervalle_tres_court", "performance_atypique", "drawdown_prolonge", "discipline_globale"};
+    "impulsivite",
+    "revenge",
+    "exposition",
+    "obsession",
+    "fatigue",
+    "duree_extreme",
+    "intervalle_tres_court",
+    "performance_atypique",
+    "drawdown_prolonge",
+    "discipline_globale",
+};
 
 // One behaviour rule: what it adds when it fires. Weights are in tenths, so
 // the weighted index is computed exactly. Texts are the French sources of the

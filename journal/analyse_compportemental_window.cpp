@@ -171,14 +171,16 @@ struct ScoreLine {
 };
 
 constexpr ScoreLine TRADE_SCORE_LINES[] = {
-    {"  - Impulsivité : ", "impulsivite"},  {"  - Revenge : ", "revenge"},
-    {"  - Exposition : ", "exposition"},    {"  - Obsession du setup : ", "obsession"},
-    {"  - Fatigue : ", "fatigue"},          {"  - Discipline globale : ", "discipline_globale"},
+    {"  - Impulsivité : ", "impulsivite"}, {"  - Revenge : ", "revenge"},
+    {"  - Exposition : ", "exposition"},   {"  - Obsession du setup : ", "obsession"},
+    {"  - Fatigue : ", "fatigue"},         {"  - Discipline globale : ", "discipline_globale"},
 };
 
 constexpr ScoreLine SUMMARY_SCORE_LINES[] = {
-    {"  - Discipline globale : ", "discipline_globale"}, {"  - Impulsivité : ", "impulsivite"},
-    {"  - Revenge : ", "revenge"},                       {"  - Exposition : ", "exposition"},
+    {"  - Discipline globale : ", "discipline_globale"},
+    {"  - Impulsivité : ", "impulsivite"},
+    {"  - Revenge : ", "revenge"},
+    {"  - Exposition : ", "exposition"},
     {"  - Obsession setup : ", "obsession"},
 };
 
@@ -188,7 +190,9 @@ void append_score_lines(QStringList& lines, std::span<const ScoreLine> score_lin
   }
 }
 
-QString detail_title(const Record& trade) { return QStringLiteral("Détails du trade #") + trade.required_text_form("id"); }
+QString detail_title(const Record& trade) {
+  return QStringLiteral("Détails du trade #") + trade.required_text_form("id");
+}
 
 QString detail_text(const Record& trade) {
   QStringList lines;
@@ -227,7 +231,8 @@ QString summary_text(const Record& summary, std::span<const HeadingLine> heading
   append_score_lines(lines, SUMMARY_SCORE_LINES, summary.map("scores_moyens", false));
   lines << QString() << QStringLiteral("📌 Biais fréquents :");
   for (const auto& [bias, count] : summary.map("biais_frequents", false).items()) {
-    lines << QStringLiteral("  - ") + from_std(bias) + QStringLiteral(" : ") + text_form(count) + QStringLiteral(" fois");
+    lines << QStringLiteral("  - ") + from_std(bias) + QStringLiteral(" : ") + text_form(count) +
+                 QStringLiteral(" fois");
   }
   const QString synthese = summary.optional_text_form("synthese", QString());
   if (closing == Closing::Day) {
@@ -240,8 +245,10 @@ QString summary_text(const Record& summary, std::span<const HeadingLine> heading
 }
 
 constexpr HeadingLine DAY_HEADING[] = {{"📆 Date : ", "date"}, {"👤 Compte : ", "trade_account"}};
-constexpr HeadingLine WEEK_HEADING[] = {{"👤 Compte : ", "trade_account"}, {"📆 Année : ", "year"}, {"🗓 Semaine : ", "week"}};
-constexpr HeadingLine MONTH_HEADING[] = {{"👤 Compte : ", "trade_account"}, {"📆 Année : ", "year"}, {"🗓 Mois : ", "month"}};
+constexpr HeadingLine WEEK_HEADING[] = {
+    {"👤 Compte : ", "trade_account"}, {"📆 Année : ", "year"}, {"🗓 Semaine : ", "week"}};
+constexpr HeadingLine MONTH_HEADING[] = {
+    {"👤 Compte : ", "trade_account"}, {"📆 Année : ", "year"}, {"🗓 Mois : ", "month"}};
 constexpr HeadingLine YEAR_HEADING[] = {{"👤 Compte : ", "trade_account"}, {"📆 Année : ", "year"}};
 
 // ---------------------------------------------------------------------------
@@ -254,13 +261,18 @@ struct Column {
 };
 
 constexpr Column TRADE_LEADING[] = {{"ID", "id", true}, {"Compte", "trade_account", false}, {"Date", "date", false}};
-constexpr Column TRADE_SCORES[] = {{"Impulsivité", "impulsivite", true}, {"Revenge", "revenge", true},
-                                   {"Exposition", "exposition", true},   {"Obs. Setup", "obsession", true},
+constexpr Column TRADE_SCORES[] = {{"Impulsivité", "impulsivite", true},
+                                   {"Revenge", "revenge", true},
+                                   {"Exposition", "exposition", true},
+                                   {"Obs. Setup", "obsession", true},
                                    {"Fatigue", "fatigue", true}};
-constexpr Column SUMMARY_SCORES[] = {{"Disc. Globale", "discipline_globale", true}, {"Impulsivité", "impulsivite", true},
-                                     {"Revenge", "revenge", true},                   {"Exposition", "exposition", true},
+constexpr Column SUMMARY_SCORES[] = {{"Disc. Globale", "discipline_globale", true},
+                                     {"Impulsivité", "impulsivite", true},
+                                     {"Revenge", "revenge", true},
+                                     {"Exposition", "exposition", true},
                                      {"Obs. Setup", "obsession", true}};
-constexpr Column DAY_LEADING[] = {{"Compte", "trade_account", false}, {"Date", "date", true}, {"# Trades", "nb_trades", true}};
+constexpr Column DAY_LEADING[] = {
+    {"Compte", "trade_account", false}, {"Date", "date", true}, {"# Trades", "nb_trades", true}};
 constexpr Column WEEK_LEADING[] = {{"Compte", "trade_account", false},
                                    {"Année", "year", true},
                                    {"Semaine", "week", true},
@@ -269,7 +281,8 @@ constexpr Column MONTH_LEADING[] = {{"Compte", "trade_account", false},
                                     {"Année", "year", true},
                                     {"Mois", "month", true},
                                     {"# Trades", "nb_trades", true}};
-constexpr Column YEAR_LEADING[] = {{"Compte", "trade_account", false}, {"Année", "year", true}, {"# Trades", "nb_trades", true}};
+constexpr Column YEAR_LEADING[] = {
+    {"Compte", "trade_account", false}, {"Année", "year", true}, {"# Trades", "nb_trades", true}};
 
 constexpr int TRADE_WIDTHS[] = {60, 80, 100, 90, 90, 90, 90, 90, 400};
 constexpr int DAY_WIDTHS[] = {80, 100, 80, 100, 90, 90, 90, 90, 400};
@@ -488,15 +501,21 @@ void build_tab(GuiAnalyst& window, const TabSpec& spec, const Json& list, QTable
 
 }  // namespace
 
-void GuiAnalyst::init_trades_tab() { build_tab(*this, TRADES_TAB, trades_data, nullptr, &GuiAnalyst::show_trade_details); }
-void GuiAnalyst::init_jours_tab() { build_tab(*this, DAYS_TAB, jours_data, &jours_table, &GuiAnalyst::show_jour_details); }
+void GuiAnalyst::init_trades_tab() {
+  build_tab(*this, TRADES_TAB, trades_data, nullptr, &GuiAnalyst::show_trade_details);
+}
+void GuiAnalyst::init_jours_tab() {
+  build_tab(*this, DAYS_TAB, jours_data, &jours_table, &GuiAnalyst::show_jour_details);
+}
 void GuiAnalyst::init_semaine_tab() {
   build_tab(*this, WEEKS_TAB, semaine_data, &semaine_table, &GuiAnalyst::show_semaine_details);
 }
 void GuiAnalyst::init_mensuel_tab() {
   build_tab(*this, MONTHS_TAB, mensuel_data, &mensuel_table, &GuiAnalyst::show_mensuel_details);
 }
-void GuiAnalyst::init_annuel_tab() { build_tab(*this, YEARS_TAB, annuel_data, &annuel_table, &GuiAnalyst::show_annuel_details); }
+void GuiAnalyst::init_annuel_tab() {
+  build_tab(*this, YEARS_TAB, annuel_data, &annuel_table, &GuiAnalyst::show_annuel_details);
+}
 
 template <typename Dialog>
 void GuiAnalyst::open_detail(const nlohmann::ordered_json& list, int row) {

@@ -78,8 +78,8 @@ QByteArray lines(const QByteArray& text) {
   return out;
 }
 
-constexpr const char* RESULT_FILES[] = {qv::TRADES_RESULT_FILE,   qv::SCORES_CSV_FILE,   "resume_journalier.json",
-                                        "resume_semaine.json",    "resume_mensuel.json", "resume_annuel.json"};
+constexpr const char* RESULT_FILES[] = {qv::TRADES_RESULT_FILE, qv::SCORES_CSV_FILE,   "resume_journalier.json",
+                                        "resume_semaine.json",  "resume_mensuel.json", "resume_annuel.json"};
 
 TEST_F(Batch, writes_the_exact_result_files) {
   db_->exec(FIXTURE_SQL);
@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Batch, reads_the_database_when_a_csv_file_is_also_given) {
   db_->exec(FIXTURE_SQL);
-  qv::BatchProcessor({.trades_csv = QStringLiteral("no-such-file.csv"), .db_file = db_path(), .account = QStringLiteral("ACC-1")})
+  qv::BatchProcessor(
+      {.trades_csv = QStringLiteral("no-such-file.csv"), .db_file = db_path(), .account = QStringLiteral("ACC-1")})
       .process_trades();
   EXPECT_EQ(file(qv::TRADES_RESULT_FILE), expected(qv::TRADES_RESULT_FILE));
 }
@@ -319,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // Summaries of given results
 
-qv::BehaviourTradeResult result(const char* account, const char* day, int discipline,
-                                QStringList biases = {}) {
+qv::BehaviourTradeResult result(const char* account, const char* day, int discipline, QStringList biases = {}) {
   qv::BehaviourTradeResult r;
   r.id = 1LL;
   r.trade_account = u8(account);
@@ -351,16 +351,15 @@ TEST_P(Level, comes_from_the_half_even_rounded_mean) {
   EXPECT_EQ(records[0]["synthese"], c.synthese);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Thresholds, Level,
-    testing::Values(LevelCase{"mean_69_5", {69, 70}, 70, "Faible", "Forte activité émotionnelle."},
-                    LevelCase{"mean_68_5", {68, 69}, 68, "Moyen", "Activité équilibrée."},
-                    LevelCase{"mean_39_5", {39, 40}, 40, "Moyen", "Activité équilibrée."},
-                    LevelCase{"mean_12_5", {12, 13}, 12, "Élevé", "Trading discipliné."},
-                    LevelCase{"mean_13_5", {13, 14}, 14, "Élevé", "Trading discipliné."},
-                    LevelCase{"mean_27", {20, 30, 31}, 27, "Élevé", "Trading discipliné."},
-                    LevelCase{"mean_100", {100}, 100, "Faible", "Forte activité émotionnelle."}),
-    [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Thresholds, Level,
+                         testing::Values(LevelCase{"mean_69_5", {69, 70}, 70, "Faible", "Forte activité émotionnelle."},
+                                         LevelCase{"mean_68_5", {68, 69}, 68, "Moyen", "Activité équilibrée."},
+                                         LevelCase{"mean_39_5", {39, 40}, 40, "Moyen", "Activité équilibrée."},
+                                         LevelCase{"mean_12_5", {12, 13}, 12, "Élevé", "Trading discipliné."},
+                                         LevelCase{"mean_13_5", {13, 14}, 14, "Élevé", "Trading discipliné."},
+                                         LevelCase{"mean_27", {20, 30, 31}, 27, "Élevé", "Trading discipliné."},
+                                         LevelCase{"mean_100", {100}, 100, "Faible", "Forte activité émotionnelle."}),
+                         [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 std::string keys_of(const std::vector<nlohmann::ordered_json>& records) {
   std::string out;
@@ -375,9 +374,9 @@ std::string keys_of(const std::vector<nlohmann::ordered_json>& records) {
 }
 
 TEST(Summary, weeks_are_iso_weeks_of_the_iso_year) {
-  const std::vector<qv::BehaviourTradeResult> results = {
-      result("A", "2024-12-30", 0), result("A", "2025-01-02", 0), result("A", "2021-01-01", 0),
-      result("A", "2024-03-04", 0), result("A", "2024-01-08", 0), result("A", "2024-02-26", 0)};
+  const std::vector<qv::BehaviourTradeResult> results = {result("A", "2024-12-30", 0), result("A", "2025-01-02", 0),
+                                                         result("A", "2021-01-01", 0), result("A", "2024-03-04", 0),
+                                                         result("A", "2024-01-08", 0), result("A", "2024-02-26", 0)};
   EXPECT_EQ(keys_of(qv::summary_records(results, qv::SummaryPeriod::Week)),
             "A/2020/53/1 A/2024/2/1 A/2024/9/1 A/2024/10/1 A/2025/1/2 ");
   EXPECT_EQ(keys_of(qv::summary_records(results, qv::SummaryPeriod::Month)),
@@ -399,10 +398,8 @@ TEST(Summary, accounts_come_in_code_point_order) {
 
 TEST(Summary, biases_are_counted_per_occurrence_most_frequent_first) {
   const std::vector<qv::BehaviourTradeResult> results = {
-      result("A", "2024-01-15", 0, {u8("Revenge Trading"), u8("Horaire inhabituel")}),
-      result("A", "2024-01-15", 0),
-      result("A", "2024-01-15", 0, {u8("Horaire inhabituel")}),
-      result("A", "2024-01-16", 0)};
+      result("A", "2024-01-15", 0, {u8("Revenge Trading"), u8("Horaire inhabituel")}), result("A", "2024-01-15", 0),
+      result("A", "2024-01-15", 0, {u8("Horaire inhabituel")}), result("A", "2024-01-16", 0)};
   const std::vector<nlohmann::ordered_json> records = qv::summary_records(results, qv::SummaryPeriod::Day);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0]["biais_frequents"].dump(), R"({"Horaire inhabituel":2,"Revenge Trading":1})");
@@ -465,7 +462,8 @@ TEST(JsonText, writes_the_result_files_form) {
   ],
   "f": NaN,
   "g": -Infinity
-})").toStdString());
+})")
+                                      .toStdString());
 }
 
 }  // namespace

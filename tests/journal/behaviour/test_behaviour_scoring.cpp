@@ -51,15 +51,25 @@ constexpr TradeSpec EARLY_WIN{"2024-03-04 09:00:00", 1200, 5, 1, "BUY"};
 
 const RuleCase RULE_CASES[] = {
     // Revenge: the last recent loss closed less than 300 s before the open.
-    {"revenge_299_s_after_a_loss", {{"2024-03-04 09:40:00", 901, -5}}, {"2024-03-04 10:00:00", 1200}, qv::REVENGE, true},
-    {"revenge_300_s_after_a_loss", {{"2024-03-04 09:40:00", 900, -5}}, {"2024-03-04 10:00:00", 1200}, qv::REVENGE, false},
+    {"revenge_299_s_after_a_loss",
+     {{"2024-03-04 09:40:00", 901, -5}},
+     {"2024-03-04 10:00:00", 1200},
+     qv::REVENGE,
+     true},
+    {"revenge_300_s_after_a_loss",
+     {{"2024-03-04 09:40:00", 900, -5}},
+     {"2024-03-04 10:00:00", 1200},
+     qv::REVENGE,
+     false},
     {"revenge_loss_closed_after_the_open",
      {{"2024-03-04 09:40:00", 3000, -5}},
      {"2024-03-04 10:00:00", 1200},
      qv::REVENGE,
      true},
     {"revenge_loss_before_the_last_three",
-     {{"2024-03-04 09:00:00", 3500, -5}, {"2024-03-04 09:01:00", 60, 1}, {"2024-03-04 09:02:00", 60, 1},
+     {{"2024-03-04 09:00:00", 3500, -5},
+      {"2024-03-04 09:01:00", 60, 1},
+      {"2024-03-04 09:02:00", 60, 1},
       {"2024-03-04 09:03:00", 60, 1}},
      {"2024-03-04 10:00:00", 1200},
      qv::REVENGE,
@@ -72,16 +82,32 @@ const RuleCase RULE_CASES[] = {
      qv::REVENGE,
      false},
     {"revenge_win_is_no_loss", {{"2024-03-04 09:40:00", 1201, 5}}, {"2024-03-04 10:00:00", 1200}, qv::REVENGE, false},
-    {"revenge_break_even_is_no_loss", {{"2024-03-04 09:40:00", 1201, 0}}, {"2024-03-04 10:00:00", 1200}, qv::REVENGE, false},
+    {"revenge_break_even_is_no_loss",
+     {{"2024-03-04 09:40:00", 1201, 0}},
+     {"2024-03-04 10:00:00", 1200},
+     qv::REVENGE,
+     false},
     {"revenge_not_a_number_is_no_loss",
      {{"2024-03-04 09:40:00", 1201, NaN}},
      {"2024-03-04 10:00:00", 1200},
      qv::REVENGE,
      false},
     // Exposure: more than 1.5 times the last earlier quantity.
-    {"exposure_2_then_3", {{"2024-03-04 09:00:00", 600, 0, 2}}, {"2024-03-04 10:00:00", 1200, 0, 3}, qv::EXPOSITION, false},
-    {"exposure_2_then_4", {{"2024-03-04 09:00:00", 600, 0, 2}}, {"2024-03-04 10:00:00", 1200, 0, 4}, qv::EXPOSITION, true},
-    {"exposure_after_quantity_0", {{"2024-03-04 09:00:00", 600, 0, 0}}, {"2024-03-04 10:00:00", 1200, 0, 9}, qv::EXPOSITION, false},
+    {"exposure_2_then_3",
+     {{"2024-03-04 09:00:00", 600, 0, 2}},
+     {"2024-03-04 10:00:00", 1200, 0, 3},
+     qv::EXPOSITION,
+     false},
+    {"exposure_2_then_4",
+     {{"2024-03-04 09:00:00", 600, 0, 2}},
+     {"2024-03-04 10:00:00", 1200, 0, 4},
+     qv::EXPOSITION,
+     true},
+    {"exposure_after_quantity_0",
+     {{"2024-03-04 09:00:00", 600, 0, 0}},
+     {"2024-03-04 10:00:00", 1200, 0, 9},
+     qv::EXPOSITION,
+     false},
     {"exposure_after_no_quantity",
      {{"2024-03-04 09:00:00", 600, 0, NaN}},
      {"2024-03-04 10:00:00", 1200, 0, 9},
@@ -143,26 +169,14 @@ const RuleCase RULE_CASES[] = {
     {"fatigue_hour_already_seen", {{"2024-03-04 09:00:00", 600}}, {"2024-03-04 09:30:00", 1200}, qv::FATIGUE, false},
     {"fatigue_second_trade_another_hour", {EARLY_WIN}, {"2024-03-04 10:00:00", 1200}, qv::FATIGUE, true},
     // Extreme duration against the earlier mean of 1000 s.
-    {"duration_499_of_1000",
-     {{"2024-03-04 09:00:00", 1000}},
-     {"2024-03-04 11:00:00", 499},
-     qv::DUREE_EXTREME,
-     true},
-    {"duration_500_of_1000",
-     {{"2024-03-04 09:00:00", 1000}},
-     {"2024-03-04 11:00:00", 500},
-     qv::DUREE_EXTREME,
-     false},
+    {"duration_499_of_1000", {{"2024-03-04 09:00:00", 1000}}, {"2024-03-04 11:00:00", 499}, qv::DUREE_EXTREME, true},
+    {"duration_500_of_1000", {{"2024-03-04 09:00:00", 1000}}, {"2024-03-04 11:00:00", 500}, qv::DUREE_EXTREME, false},
     {"duration_1500_of_1000",
      {{"2024-03-04 09:00:00", 900}, {"2024-03-04 09:30:00", 1100}},
      {"2024-03-04 11:00:00", 1500},
      qv::DUREE_EXTREME,
      false},
-    {"duration_1501_of_1000",
-     {{"2024-03-04 09:00:00", 1000}},
-     {"2024-03-04 11:00:00", 1501},
-     qv::DUREE_EXTREME,
-     true},
+    {"duration_1501_of_1000", {{"2024-03-04 09:00:00", 1000}}, {"2024-03-04 11:00:00", 1501}, qv::DUREE_EXTREME, true},
     {"duration_never_for_scalping",
      {{"2024-03-04 09:00:00", 3000}},
      {"2024-03-04 11:00:00", 300},
@@ -187,8 +201,16 @@ const RuleCase RULE_CASES[] = {
      qv::INTERVALLE_TRES_COURT,
      true},
     // Atypical performance against one earlier profit of 10.
-    {"performance_same_profit", {{"2024-03-04 09:00:00", 600, 10}}, {"2024-03-04 10:00:00", 1200, 10}, qv::PERFORMANCE_ATYPIQUE, false},
-    {"performance_10_01", {{"2024-03-04 09:00:00", 600, 10}}, {"2024-03-04 10:00:00", 1200, 10.01}, qv::PERFORMANCE_ATYPIQUE, true},
+    {"performance_same_profit",
+     {{"2024-03-04 09:00:00", 600, 10}},
+     {"2024-03-04 10:00:00", 1200, 10},
+     qv::PERFORMANCE_ATYPIQUE,
+     false},
+    {"performance_10_01",
+     {{"2024-03-04 09:00:00", 600, 10}},
+     {"2024-03-04 10:00:00", 1200, 10.01},
+     qv::PERFORMANCE_ATYPIQUE,
+     true},
     {"performance_within_1_5_deviations",
      {{"2024-03-04 09:00:00", 600, 0}, {"2024-03-04 09:20:00", 600, 20}},
      {"2024-03-04 10:00:00", 1200, 25},
@@ -283,15 +305,15 @@ TEST(Scoring, every_rule_but_impulsivity_fires_in_rule_order) {
             QStringList({u8("Revenge Trading"), u8("Augmentation de taille anormale"), u8("Répétition du même setup"),
                          u8("Horaire inhabituel"), u8("Durée anormale"), u8("Intervalle trop court"),
                          u8("Performance atypique"), u8("Drawdown prolongé détecté")}));
-  EXPECT_EQ(result.recommandations,
-            QStringList({u8("Faire une pause après une perte pour éviter une réaction émotionnelle."),
-                         u8("Standardiser le sizing sauf cas très spécifique."),
-                         u8("Réévaluer le setup pour éviter la compulsion."),
-                         u8("Respecter les plages horaires optimales."),
-                         u8("Vérifier la justification de la durée du trade."),
-                         u8("Prendre le temps d'analyser le marché entre trades."),
-                         u8("Vérifier la cohérence du trade par rapport aux autres trades."),
-                         u8("Faire une pause et réévaluer votre stratégie après des pertes importantes.")}));
+  EXPECT_EQ(
+      result.recommandations,
+      QStringList({u8("Faire une pause après une perte pour éviter une réaction émotionnelle."),
+                   u8("Standardiser le sizing sauf cas très spécifique."),
+                   u8("Réévaluer le setup pour éviter la compulsion."), u8("Respecter les plages horaires optimales."),
+                   u8("Vérifier la justification de la durée du trade."),
+                   u8("Prendre le temps d'analyser le marché entre trades."),
+                   u8("Vérifier la cohérence du trade par rapport aux autres trades."),
+                   u8("Faire une pause et réévaluer votre stratégie après des pertes importantes.")}));
   EXPECT_EQ(result.analyse_textuelle,
             u8("- Reprise de position rapide après une perte, signe typique de revenge trading.\n"
                "- Augmentation anormale de taille de position détectée.\n"
@@ -324,21 +346,24 @@ TEST_P(Index, is_the_whole_part_of_the_weighted_mean) {
   EXPECT_EQ(score(c.trade, c.earlier, c.drawdown).scores[qv::DISCIPLINE_GLOBALE], c.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, Index,
-    testing::Values(
-        // 75 / 9.5 = 7.89
-        IndexCase{"only_drawdown", {"2024-03-04 10:00:00", 1200}, {}, true, 7},
-        // 147 / 9.5 = 15.47: a loss closed 10 s earlier, same profit (no
-        // atypical performance), same hour, same quantity.
-        IndexCase{"revenge_and_drawdown",
-                  {"2024-03-04 10:30:00", 60, -5},
-                  {{"2024-03-04 10:00:00", 1790, -5, 1, "SELL"}},
-                  true,
-                  15},
-        // 55 / 9.5 = 5.79
-        IndexCase{"exposure_alone", {"2024-03-04 09:30:00", 60, 0, 3}, {{"2024-03-04 09:00:00", 60, 0, 1, "SELL"}}, false, 5}),
-    [](const testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Examples, Index,
+                         testing::Values(
+                             // 75 / 9.5 = 7.89
+                             IndexCase{"only_drawdown", {"2024-03-04 10:00:00", 1200}, {}, true, 7},
+                             // 147 / 9.5 = 15.47: a loss closed 10 s earlier, same profit (no
+                             // atypical performance), same hour, same quantity.
+                             IndexCase{"revenge_and_drawdown",
+                                       {"2024-03-04 10:30:00", 60, -5},
+                                       {{"2024-03-04 10:00:00", 1790, -5, 1, "SELL"}},
+                                       true,
+                                       15},
+                             // 55 / 9.5 = 5.79
+                             IndexCase{"exposure_alone",
+                                       {"2024-03-04 09:30:00", 60, 0, 3},
+                                       {{"2024-03-04 09:00:00", 60, 0, 1, "SELL"}},
+                                       false,
+                                       5}),
+                         [](const testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // The impulsivity rule against a style the trader gives
@@ -356,8 +381,8 @@ class Impulsivity : public testing::TestWithParam<StyleCase> {};
 
 TEST_P(Impulsivity, fires_for_a_trade_short_for_the_style) {
   const StyleCase& c = GetParam();
-  const qv::ScoringResult result = TradeAnalyser::analyser_trade(make_trade({"2024-03-04 10:00:00", c.duration}),
-                                                                 {}, false, c.style);
+  const qv::ScoringResult result =
+      TradeAnalyser::analyser_trade(make_trade({"2024-03-04 10:00:00", c.duration}), {}, false, c.style);
   if (c.bias == nullptr) {
     EXPECT_EQ(result.scores[qv::IMPULSIVITE], 0);
     EXPECT_EQ(result.analyse_textuelle, c.text ? u8(c.text) : no_risk());
@@ -372,27 +397,27 @@ TEST_P(Impulsivity, fires_for_a_trade_short_for_the_style) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, Impulsivity,
-    testing::Values(
-        StyleCase{"day_trader_59_s", qv::TradingStyle::DayTrading, 59, "Impulsivité détectée (trade < 1 min)",
-                  "Analyser si la sortie rapide était justifiée.",
-                  "Trade très court pour un day trader, attention à l’impulsivité."},
-        StyleCase{"day_trader_60_s", qv::TradingStyle::DayTrading, 60, nullptr, nullptr, nullptr},
-        StyleCase{"swing_trader_299_s", qv::TradingStyle::SwingTrading, 299, "Impulsivité détectée (trade < 5 min)",
-                  "Analyser la durée par rapport au plan de swing trading.",
-                  "Durée de trade courte pour un swing trader, vérifiez votre stratégie."},
-        StyleCase{"swing_trader_300_s", qv::TradingStyle::SwingTrading, 300, nullptr, nullptr, nullptr},
-        StyleCase{"scalper_2_hours", qv::TradingStyle::Scalping, 7200, nullptr, nullptr,
-                  "- Trade très court conforme au style scalping — pas d’inquiétude."}),
+    testing::Values(StyleCase{"day_trader_59_s", qv::TradingStyle::DayTrading, 59,
+                              "Impulsivité détectée (trade < 1 min)", "Analyser si la sortie rapide était justifiée.",
+                              "Trade très court pour un day trader, attention à l’impulsivité."},
+                    StyleCase{"day_trader_60_s", qv::TradingStyle::DayTrading, 60, nullptr, nullptr, nullptr},
+                    StyleCase{"swing_trader_299_s", qv::TradingStyle::SwingTrading, 299,
+                              "Impulsivité détectée (trade < 5 min)",
+                              "Analyser la durée par rapport au plan de swing trading.",
+                              "Durée de trade courte pour un swing trader, vérifiez votre stratégie."},
+                    StyleCase{"swing_trader_300_s", qv::TradingStyle::SwingTrading, 300, nullptr, nullptr, nullptr},
+                    StyleCase{"scalper_2_hours", qv::TradingStyle::Scalping, 7200, nullptr, nullptr,
+                              "- Trade très court conforme au style scalping — pas d’inquiétude."}),
     [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
 TEST(Impulsivity, counts_in_the_index_with_the_other_rules) {
   const std::vector<BehaviourTrade> day =
       make_trades({{"2024-03-04 09:00:00", 600, -5, 1}, {"2024-03-04 09:50:00", 600, -5, 1}});
-  const qv::ScoringResult result = TradeAnalyser::analyser_trade(make_trade({"2024-03-04 10:00:10", 3000, 100, 2}),
-                                                                 day, true, qv::TradingStyle::SwingTrading);
+  const qv::ScoringResult result = TradeAnalyser::analyser_trade(make_trade({"2024-03-04 10:00:10", 3000, 100, 2}), day,
+                                                                 true, qv::TradingStyle::SwingTrading);
   EXPECT_EQ(result.scores[qv::IMPULSIVITE], 0);  // 3000 s is not short for a swing trader
-  const qv::ScoringResult short_one = TradeAnalyser::analyser_trade(
-      make_trade({"2024-03-04 10:00:10", 200, 100, 2}), day, true, qv::TradingStyle::SwingTrading);
+  const qv::ScoringResult short_one = TradeAnalyser::analyser_trade(make_trade({"2024-03-04 10:00:10", 200, 100, 2}),
+                                                                    day, true, qv::TradingStyle::SwingTrading);
   // 200 s is a scalping profile: no duration or interval rule. 324 / 9.5 = 34.1
   EXPECT_EQ(short_one.scores, (std::array<int, qv::SCORE_COUNT>{40, 60, 50, 40, 20, 0, 0, 30, 50, 34}));
 }

@@ -168,40 +168,42 @@ void close_analysis_windows() {
 }
 
 QString detail_of_trade_2() {
-  return u8("\n"
-            "🧾 Trade ID : 2\n"
-            "👤 Compte : ACC-1\n"
-            "📅 Date : 2024-12-30\n"
-            "\n"
-            "🎯 Scores comportementaux :\n"
-            "  - Impulsivité : 0\n"
-            "  - Revenge : 60\n"
-            "  - Exposition : 50\n"
-            "  - Obsession du setup : 0\n"
-            "  - Fatigue : 0\n"
-            "  - Discipline globale : 16\n"
-            "\n"
-            "🧠 Analyse :\n"
-            "- Trade très court conforme au style scalping — pas d’inquiétude.\n"
-            "- Reprise de position rapide après une perte, signe typique de revenge trading.\n"
-            "- Augmentation anormale de taille de position détectée.\n"
-            "- Performance du trade très différente de la moyenne.\n"
-            "\n"
-            "💡 Recommandations :\n"
-            "- Faire une pause après une perte pour éviter une réaction émotionnelle.\n"
-            "- Standardiser le sizing sauf cas très spécifique.\n"
-            "- Vérifier la cohérence du trade par rapport aux autres trades.");
+  return u8(
+      "\n"
+      "🧾 Trade ID : 2\n"
+      "👤 Compte : ACC-1\n"
+      "📅 Date : 2024-12-30\n"
+      "\n"
+      "🎯 Scores comportementaux :\n"
+      "  - Impulsivité : 0\n"
+      "  - Revenge : 60\n"
+      "  - Exposition : 50\n"
+      "  - Obsession du setup : 0\n"
+      "  - Fatigue : 0\n"
+      "  - Discipline globale : 16\n"
+      "\n"
+      "🧠 Analyse :\n"
+      "- Trade très court conforme au style scalping — pas d’inquiétude.\n"
+      "- Reprise de position rapide après une perte, signe typique de revenge trading.\n"
+      "- Augmentation anormale de taille de position détectée.\n"
+      "- Performance du trade très différente de la moyenne.\n"
+      "\n"
+      "💡 Recommandations :\n"
+      "- Faire une pause après une perte pour éviter une réaction émotionnelle.\n"
+      "- Standardiser le sizing sauf cas très spécifique.\n"
+      "- Vérifier la cohérence du trade par rapport aux autres trades.");
 }
 
 // The biases of 30 December 2024, which are also all those of 2024.
 QString december_30_biases() {
-  return u8("\n📌 Biais fréquents :\n"
-            "  - Augmentation de taille anormale : 2 fois\n"
-            "  - Performance atypique : 2 fois\n"
-            "  - Revenge Trading : 1 fois\n"
-            "  - Répétition du même setup : 1 fois\n"
-            "  - Horaire inhabituel : 1 fois\n"
-            "  - Durée anormale : 1 fois\n");
+  return u8(
+      "\n📌 Biais fréquents :\n"
+      "  - Augmentation de taille anormale : 2 fois\n"
+      "  - Performance atypique : 2 fois\n"
+      "  - Revenge Trading : 1 fois\n"
+      "  - Répétition du même setup : 1 fois\n"
+      "  - Horaire inhabituel : 1 fois\n"
+      "  - Durée anormale : 1 fois\n");
 }
 
 // A main window over a saved database holding these accounts.
@@ -297,46 +299,48 @@ class BehaviourWindowTest : public QObject {
                u8("12 | ACC-1 | 2025-01-06 | 0 | 0 | 0 | 0 | 0 | - Trade très court conforme au style scalping — "
                   "pas d’inquiétude."),
            })
-        << QStringList({quiet_trade, colours(u8("- - - ") + g + u8(" ") + o + u8(" ") + o + u8(" ") + g + u8(" ") + g + u8(" -")),
+        << QStringList({quiet_trade,
+                        colours(u8("- - - ") + g + u8(" ") + o + u8(" ") + o + u8(" ") + g + u8(" ") + g + u8(" -")),
                         colours(u8("- - - ") + g + u8(" ") + g + u8(" ") + o + u8(" ") + o + u8(" ") + g + u8(" -")),
                         quiet_trade, quiet_trade,
                         colours(u8("- - - ") + g + u8(" ") + o + u8(" ") + g + u8(" ") + g + u8(" ") + g + u8(" -")),
                         quiet_trade, quiet_trade, quiet_trade, quiet_trade});
-    QTest::newRow("days")
-        << 1 << u8("📊 Résumé comportemental journalier")
-        << QStringList({u8("Compte"), u8("Date"), u8("# Trades"), u8("Disc. Globale"), u8("Impulsivité"),
-                        u8("Revenge"), u8("Exposition"), u8("Obs. Setup"), u8("Synthèse")})
-        << QList<int>({80, 100, 80, 100, 90, 90, 90, 90, 400}) << 3
-        << QStringList({u8("ACC-1 | 2024-12-30 00:00:00 | 3 | 11 | 0 | 20 | 33 | 13 | Trading discipliné."),
-                        u8("ACC-1 | 2024-12-31 00:00:00 | 1 | 0 | 0 | 0 | 0 | 0 | Trading discipliné."),
-                        u8("ACC-1 | 2025-01-01 00:00:00 | 2 | 8 | 0 | 30 | 0 | 0 | Trading discipliné."),
-                        u8("ACC-1 | 2025-01-05 00:00:00 | 1 | 0 | 0 | 0 | 0 | 0 | Trading discipliné."),
-                        u8("ACC-1 | 2025-01-06 00:00:00 | 3 | 1 | 0 | 0 | 0 | 0 | Trading discipliné.")})
-        << QStringList(5, quiet_summary);
-    QTest::newRow("weeks")
-        << 2 << u8("📊 Résumé hebdomadaire")
-        << QStringList({u8("Compte"), u8("Année"), u8("Semaine"), u8("# Trades"), u8("Disc. Globale"),
-                        u8("Impulsivité"), u8("Revenge"), u8("Exposition"), u8("Obs. Setup"), u8("Synthèse")})
-        << QList<int>({80, 80, 80, 80, 100, 90, 90, 90, 90, 400}) << 4
-        << QStringList({u8("ACC-1 | 2025 | 1 | 7 | 7 | 0 | 17 | 14 | 6 | Trading discipliné."),
-                        u8("ACC-1 | 2025 | 2 | 3 | 1 | 0 | 0 | 0 | 0 | Trading discipliné.")})
-        << QStringList(2, quiet_period);
-    QTest::newRow("months")
-        << 3 << u8("📊 Résumé mensuel")
-        << QStringList({u8("Compte"), u8("Année"), u8("Mois"), u8("# Trades"), u8("Disc. Globale"), u8("Impulsivité"),
-                        u8("Revenge"), u8("Exposition"), u8("Obs. Setup"), u8("Synthèse")})
-        << QList<int>({80, 80, 80, 80, 100, 90, 90, 90, 90, 400}) << 4
-        << QStringList({u8("ACC-1 | 2024 | 12 | 4 | 8 | 0 | 15 | 25 | 10 | Trading discipliné."),
-                        u8("ACC-1 | 2025 | 1 | 6 | 3 | 0 | 10 | 0 | 0 | Trading discipliné.")})
-        << QStringList(2, quiet_period);
-    QTest::newRow("years")
-        << 4 << u8("📊 Résumé annuel")
-        << QStringList({u8("Compte"), u8("Année"), u8("# Trades"), u8("Disc. Globale"), u8("Impulsivité"),
-                        u8("Revenge"), u8("Exposition"), u8("Obs. Setup"), u8("Synthèse")})
-        << QList<int>({80, 80, 80, 100, 90, 90, 90, 90, 400}) << 3
-        << QStringList({u8("ACC-1 | 2024 | 4 | 8 | 0 | 15 | 25 | 10 | Trading discipliné."),
-                        u8("ACC-1 | 2025 | 6 | 3 | 0 | 10 | 0 | 0 | Trading discipliné.")})
-        << QStringList(2, quiet_summary);
+    QTest::newRow("days") << 1 << u8("📊 Résumé comportemental journalier")
+                          << QStringList({u8("Compte"), u8("Date"), u8("# Trades"), u8("Disc. Globale"),
+                                          u8("Impulsivité"), u8("Revenge"), u8("Exposition"), u8("Obs. Setup"),
+                                          u8("Synthèse")})
+                          << QList<int>({80, 100, 80, 100, 90, 90, 90, 90, 400}) << 3
+                          << QStringList(
+                                 {u8("ACC-1 | 2024-12-30 00:00:00 | 3 | 11 | 0 | 20 | 33 | 13 | Trading discipliné."),
+                                  u8("ACC-1 | 2024-12-31 00:00:00 | 1 | 0 | 0 | 0 | 0 | 0 | Trading discipliné."),
+                                  u8("ACC-1 | 2025-01-01 00:00:00 | 2 | 8 | 0 | 30 | 0 | 0 | Trading discipliné."),
+                                  u8("ACC-1 | 2025-01-05 00:00:00 | 1 | 0 | 0 | 0 | 0 | 0 | Trading discipliné."),
+                                  u8("ACC-1 | 2025-01-06 00:00:00 | 3 | 1 | 0 | 0 | 0 | 0 | Trading discipliné.")})
+                          << QStringList(5, quiet_summary);
+    QTest::newRow("weeks") << 2 << u8("📊 Résumé hebdomadaire")
+                           << QStringList({u8("Compte"), u8("Année"), u8("Semaine"), u8("# Trades"),
+                                           u8("Disc. Globale"), u8("Impulsivité"), u8("Revenge"), u8("Exposition"),
+                                           u8("Obs. Setup"), u8("Synthèse")})
+                           << QList<int>({80, 80, 80, 80, 100, 90, 90, 90, 90, 400}) << 4
+                           << QStringList({u8("ACC-1 | 2025 | 1 | 7 | 7 | 0 | 17 | 14 | 6 | Trading discipliné."),
+                                           u8("ACC-1 | 2025 | 2 | 3 | 1 | 0 | 0 | 0 | 0 | Trading discipliné.")})
+                           << QStringList(2, quiet_period);
+    QTest::newRow("months") << 3 << u8("📊 Résumé mensuel")
+                            << QStringList({u8("Compte"), u8("Année"), u8("Mois"), u8("# Trades"), u8("Disc. Globale"),
+                                            u8("Impulsivité"), u8("Revenge"), u8("Exposition"), u8("Obs. Setup"),
+                                            u8("Synthèse")})
+                            << QList<int>({80, 80, 80, 80, 100, 90, 90, 90, 90, 400}) << 4
+                            << QStringList({u8("ACC-1 | 2024 | 12 | 4 | 8 | 0 | 15 | 25 | 10 | Trading discipliné."),
+                                            u8("ACC-1 | 2025 | 1 | 6 | 3 | 0 | 10 | 0 | 0 | Trading discipliné.")})
+                            << QStringList(2, quiet_period);
+    QTest::newRow("years") << 4 << u8("📊 Résumé annuel")
+                           << QStringList({u8("Compte"), u8("Année"), u8("# Trades"), u8("Disc. Globale"),
+                                           u8("Impulsivité"), u8("Revenge"), u8("Exposition"), u8("Obs. Setup"),
+                                           u8("Synthèse")})
+                           << QList<int>({80, 80, 80, 100, 90, 90, 90, 90, 400}) << 3
+                           << QStringList({u8("ACC-1 | 2024 | 4 | 8 | 0 | 15 | 25 | 10 | Trading discipliné."),
+                                           u8("ACC-1 | 2025 | 6 | 3 | 0 | 10 | 0 | 0 | Trading discipliné.")})
+                           << QStringList(2, quiet_summary);
   }
 
   void tab_tables() {
@@ -406,7 +410,8 @@ class BehaviourWindowTest : public QObject {
                   R"( "scores": {"impulsivite": 100, "revenge": 70, "exposition": 69, "obsession": 40}}])");
     ws.write_file(QStringLiteral("resume_annuel.json"), R"([{"trade_account": "A", "year": "2024", "nb_trades": 2}])");
     GuiAnalyst window;
-    QCOMPARE(rows_of(*table_of(window, 0)), QStringList{u8("5 | A | 2024-01-15 | 100 | 70 | 69 | 40 | 0 | - x\n- <b>y</b>")});
+    QCOMPARE(rows_of(*table_of(window, 0)),
+             QStringList{u8("5 | A | 2024-01-15 | 100 | 70 | 69 | 40 | 0 | - x\n- <b>y</b>")});
     QCOMPARE(colours_of(*table_of(window, 0), 3), QStringList{u8("- - - #ff0000 #ff0000 #ffa500 #ffa500 #008000 -")});
     QCOMPARE(rows_of(*table_of(window, 4)), QStringList{u8("A | 2024 | 2 | 0 | 0 | 0 | 0 | 0 | ")});
     QCOMPARE(colours_of(*table_of(window, 4), 3), QStringList{u8("- - - #008000 #008000 #008000 #008000 #008000 -")});
@@ -420,8 +425,10 @@ class BehaviourWindowTest : public QObject {
                              R"("scores": {}})";
     QTest::newRow("missing file") << u8("resume_mensuel.json") << QByteArray()
                                   << u8("resume_mensuel.json : No such file or directory");
-    QTest::newRow("empty file") << u8("resume_annuel.json") << QByteArray(" ") << u8("resume_annuel.json : JSON invalide");
-    QTest::newRow("not json") << u8("resume_semaine.json") << QByteArray("[{]") << u8("resume_semaine.json : JSON invalide");
+    QTest::newRow("empty file") << u8("resume_annuel.json") << QByteArray(" ")
+                                << u8("resume_annuel.json : JSON invalide");
+    QTest::newRow("not json") << u8("resume_semaine.json") << QByteArray("[{]")
+                              << u8("resume_semaine.json : JSON invalide");
     QTest::newRow("byte-order mark") << u8("resume_semaine.json") << QByteArray("\xEF\xBB\xBF[]")
                                      << u8("resume_semaine.json : marque d'ordre des octets inattendue");
     QTest::newRow("not a list") << u8("resume_journalier.json") << QByteArray("{}")
@@ -453,11 +460,12 @@ class BehaviourWindowTest : public QObject {
     QTest::newRow("week without week") << u8("resume_semaine.json")
                                        << QByteArray(R"([{"trade_account": "A", "year": "2024", "nb_trades": 1}])")
                                        << u8("resume_semaine.json, élément 1 : clé « week » absente");
-    QTest::newRow("day without nb_trades") << u8("resume_journalier.json")
-                                           << QByteArray(R"([{"trade_account": "A", "date": "2024-01-15"}])")
-                                           << u8("resume_journalier.json, élément 1 : clé « nb_trades » absente");
-    QTest::newRow("year without account") << u8("resume_annuel.json") << QByteArray(R"([{"year": "2024", "nb_trades": 1}])")
-                                          << u8("resume_annuel.json, élément 1 : clé « trade_account » absente");
+    QTest::newRow("day without nb_trades")
+        << u8("resume_journalier.json") << QByteArray(R"([{"trade_account": "A", "date": "2024-01-15"}])")
+        << u8("resume_journalier.json, élément 1 : clé « nb_trades » absente");
+    QTest::newRow("year without account")
+        << u8("resume_annuel.json") << QByteArray(R"([{"year": "2024", "nb_trades": 1}])")
+        << u8("resume_annuel.json, élément 1 : clé « trade_account » absente");
   }
 
   void construction_fails_on_an_unusable_file() {
@@ -491,12 +499,13 @@ class BehaviourWindowTest : public QObject {
     QTest::newRow("day 30 December 2024")
         << 1 << 0 << 0 << u8("JournalDialog") << u8("Résumé de la journée du 2024-12-30 00:00:00")
         << u8("\n📆 Date : 2024-12-30 00:00:00\n👤 Compte : ACC-1\n🔢 Nombre de trades : 3\n\n") +
-               summary_scores(11, 20, 33, 13) +
-               december_30_biases() + u8("\n\n🧠 Synthèse :\nTrading discipliné.\n");
+               summary_scores(11, 20, 33, 13) + december_30_biases() +
+               u8("\n\n🧠 Synthèse :\nTrading discipliné.\n");
     QTest::newRow("day without bias")
         << 1 << 1 << 4 << u8("JournalDialog") << u8("Résumé de la journée du 2024-12-31 00:00:00")
         << u8("\n📆 Date : 2024-12-31 00:00:00\n👤 Compte : ACC-1\n🔢 Nombre de trades : 1\n\n") +
-               summary_scores(0, 0, 0, 0) + u8("\n📌 Biais fréquents :\n\n\n🧠 Synthèse :\nTrading discipliné.\n");
+               summary_scores(0, 0, 0, 0) +
+               u8("\n📌 Biais fréquents :\n\n\n🧠 Synthèse :\nTrading discipliné.\n");
     QTest::newRow("week 2 of 2025")
         << 2 << 1 << 9 << u8("SemaineDialog") << u8("Résumé - Semaine 2 de 2025")
         << u8("\n👤 Compte : ACC-1\n📆 Année : 2025\n🗓 Semaine : 2\n🔢 Nombre de trades : 3\n\n") +
@@ -506,17 +515,17 @@ class BehaviourWindowTest : public QObject {
     QTest::newRow("December 2024")
         << 3 << 0 << 2 << u8("MensuelDialog") << u8("Résumé - Mois 12 de 2024")
         << u8("\n👤 Compte : ACC-1\n📆 Année : 2024\n🗓 Mois : 12\n🔢 Nombre de trades : 4\n\n") +
-               summary_scores(8, 15, 25, 10) +
-               december_30_biases() + u8("\n🧠 Synthèse :\nTrading discipliné.\nNiveau : Élevé");
-    QTest::newRow("year 2025")
-        << 4 << 1 << 0 << u8("AnnuelDialog") << u8("Résumé - Année 2025")
-        << u8("\n👤 Compte : ACC-1\n📆 Année : 2025\n🔢 Nombre de trades : 6\n\n") + summary_scores(3, 10, 0, 0) +
-               u8("\n📌 Biais fréquents :\n"
-                  "  - Durée anormale : 2 fois\n"
-                  "  - Revenge Trading : 1 fois\n"
-                  "  - Intervalle trop court : 1 fois\n"
-                  "  - Performance atypique : 1 fois\n"
-                  "\n🧠 Synthèse :\nTrading discipliné.\nNiveau : Élevé");
+               summary_scores(8, 15, 25, 10) + december_30_biases() +
+               u8("\n🧠 Synthèse :\nTrading discipliné.\nNiveau : Élevé");
+    QTest::newRow("year 2025") << 4 << 1 << 0 << u8("AnnuelDialog") << u8("Résumé - Année 2025")
+                               << u8("\n👤 Compte : ACC-1\n📆 Année : 2025\n🔢 Nombre de trades : 6\n\n") +
+                                      summary_scores(3, 10, 0, 0) +
+                                      u8("\n📌 Biais fréquents :\n"
+                                         "  - Durée anormale : 2 fois\n"
+                                         "  - Revenge Trading : 1 fois\n"
+                                         "  - Intervalle trop court : 1 fois\n"
+                                         "  - Performance atypique : 1 fois\n"
+                                         "\n🧠 Synthèse :\nTrading discipliné.\nNiveau : Élevé");
   }
 
   void double_click_opens_the_rows_dialog() {
@@ -561,7 +570,8 @@ class BehaviourWindowTest : public QObject {
         << u8("Détails du trade #9")
         << u8("\n🧾 Trade ID : 9\n👤 Compte : A\n📅 Date : 2024-01-15\n\n🎯 Scores comportementaux :\n"
               "  - Impulsivité : 0\n  - Revenge : 60\n  - Exposition : 0\n  - Obsession du setup : 0\n"
-              "  - Fatigue : 0\n  - Discipline globale : 0\n\n🧠 Analyse :\n- <b>x</b>\n\n💡 Recommandations :\n- ");
+              "  - Fatigue : 0\n  - Discipline globale : 0\n\n🧠 Analyse :\n- <b>x</b>\n\n💡 Recommandations "
+              ":\n- ");
     QTest::newRow("trade with an empty recommendation list")
         << u8("trade")
         << QByteArray(R"({"id": 9, "trade_account": "A", "date": "d", "analyse_textuelle": "- y", "scores": {},)"
@@ -575,8 +585,8 @@ class BehaviourWindowTest : public QObject {
         << QByteArray(R"({"trade_account": "A", "date": "2024-01-15 00:00:00", "nb_trades": 1,)"
                       R"( "niveau_disciple": "Faible"})")
         << u8("Résumé de la journée du 2024-01-15 00:00:00")
-        << u8("\n📆 Date : 2024-01-15 00:00:00\n👤 Compte : A\n🔢 Nombre de trades : 1\n\n") +
-               summary_scores(0, 0, 0, 0) + u8("\n📌 Biais fréquents :\n\n\n🧠 Synthèse :\n\n");
+        << u8("\n📆 Date : 2024-01-15 00:00:00\n👤 Compte : A\n🔢 Nombre de trades : 1\n\n") + summary_scores(0, 0, 0, 0) +
+               u8("\n📌 Biais fréquents :\n\n\n🧠 Synthèse :\n\n");
     QTest::newRow("week without level or synthesis")
         << u8("week") << QByteArray(R"({"trade_account": "A", "year": "2024", "week": "53", "nb_trades": 2})")
         << u8("Résumé - Semaine 53 de 2024")
@@ -589,7 +599,8 @@ class BehaviourWindowTest : public QObject {
         << u8("Résumé - Mois 3 de 2024")
         << u8("\n👤 Compte : A\n📆 Année : 2024\n🗓 Mois : 3\n🔢 Nombre de trades : 2\n\n") +
                summary_scores(0, 0, 0, 0) +
-               u8("\n📌 Biais fréquents :\n  - Zeta : 1 fois\n  - Alpha : 3 fois\n\n🧠 Synthèse :\ns\nNiveau : n");
+               u8("\n📌 Biais fréquents :\n  - Zeta : 1 fois\n  - Alpha : 3 fois\n\n🧠 Synthèse :\ns\nNiveau : "
+                  "n");
   }
 
   void dialog_edge_cases() {
@@ -632,8 +643,8 @@ class BehaviourWindowTest : public QObject {
     window.show_trade_details(0, 3);
     window.show_mensuel_details(0, 0);
     QCOMPARE(responder.titles(), QStringList({u8("Erreur"), u8("Erreur")}));
-    QCOMPARE(responder.texts(), QStringList({u8("« recommandations » n'est pas un texte"),
-                                             u8("« biais_frequents » n'est pas un objet")}));
+    QCOMPARE(responder.texts(),
+             QStringList({u8("« recommandations » n'est pas un texte"), u8("« biais_frequents » n'est pas un objet")}));
   }
 
   // -------------------------------------------------------------------------
