@@ -30,6 +30,15 @@ target_include_directories(quorvane_charts PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(quorvane_charts PUBLIC quorvane_store quorvane_theme quorvane_trade_entry Qt6::Widgets
   Qt6::Charts PRIVATE nlohmann_json::nlohmann_json)
 
+# The behavioural analysis: the scoring, the batch run with its result files,
+# and the analysis window with its detail dialogs.
+add_library(quorvane_behaviour STATIC
+  analyse_compportemental.cpp
+  analyse_compportemental_window.cpp
+)
+target_include_directories(quorvane_behaviour PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+target_link_libraries(quorvane_behaviour PUBLIC quorvane_store Qt6::Widgets nlohmann_json::nlohmann_json)
+
 # Everything but the entry, so the tests can build the real windows.
 add_library(quorvane_shell STATIC
   language_setting.cpp
@@ -46,7 +55,7 @@ add_library(quorvane_shell STATIC
 )
 target_include_directories(quorvane_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(quorvane_shell PUBLIC quorvane_store quorvane_theme quorvane_charts quorvane_trade_entry
-  Qt6::Widgets nlohmann_json::nlohmann_json)
+  quorvane_behaviour Qt6::Widgets nlohmann_json::nlohmann_json)
 
 add_executable(Quorvane WIN32 main.cpp)
 target_link_libraries(Quorvane PRIVATE quorvane_shell)

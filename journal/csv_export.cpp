@@ -27,14 +27,10 @@ const std::array<const char*, TRADE_FIELD_COUNT> CSV_LABELS = {
     QT_TRANSLATE_NOOP("db_utils", "Capture d'écran"),
 };
 
-namespace {
-
-constexpr qsizetype FLUSH_AT = 1 << 20;
-
-void append_field(QByteArray& out, const QByteArray& field) {
+void append_csv_field(QByteArray& out, const QByteArray& field, char separator) {
   bool quote = false;
   for (const char c : field) {
-    if (c == ';' || c == '"' || c == '\r' || c == '\n') {
+    if (c == separator || c == '"' || c == '\r' || c == '\n') {
       quote = true;
       break;
     }
@@ -51,6 +47,10 @@ void append_field(QByteArray& out, const QByteArray& field) {
   out.append('"');
 }
 
+namespace {
+
+constexpr qsizetype FLUSH_AT = 1 << 20;
+
 void append_value(QByteArray& out, const Value& v, QByteArray& scratch) {
   // Numbers and none never need quotes; texts and bytes may hold a separator.
   if (!is_text(v) && !is_bytes(v)) {
@@ -59,7 +59,7 @@ void append_value(QByteArray& out, const Value& v, QByteArray& scratch) {
   }
   scratch.clear();
   append_value_text(scratch, v);
-  append_field(out, scratch);
+  append_csv_field(out, scratch, ';');
 }
 
 [[noreturn]] void raise_file_error(const QFile& file) {
@@ -80,7 +80,7 @@ void export_trades_to_csv(const QString& db_file, const QString& account, const 
   buffer.reserve(FLUSH_AT + 4096);
   for (std::size_t i = 0; i < TRADE_FIELD_COUNT; ++i) {
     if (i) buffer.append(';');
-    append_field(buffer, QCoreApplication::translate("db_utils", CSV_LABELS[i]).toUtf8());
+    append_csv_field(buffer, QCoreApplication::translate("db_utils", CSV_LABELS[i]).toUtf8(), ';');
   }
   buffer.append("\r\n");
 

@@ -3,6 +3,7 @@
 
 #include "trade_row.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -16,6 +17,10 @@ extern const std::array<const char*, TRADE_FIELD_COUNT> CSV_LABELS;
 // The mark written for a trade that carries a screenshot; its bytes never
 // reach the file.
 inline constexpr char SCREENSHOT_MARK[] = "[Image]";
+
+// Appends one CSV field: as it is, or in double quotes (inner quotes doubled)
+// when it holds the separator, a double quote, CR or LF.
+void append_csv_field(QByteArray& out, const QByteArray& field, char separator);
 
 // A file that cannot be created or written.
 class CsvError : public std::runtime_error {

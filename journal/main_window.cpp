@@ -2,6 +2,8 @@
 
 #include "add_trade_dialog.h"
 #include "averaging_down_dialog.h"
+#include "analyse_compportemental.h"
+#include "analyse_compportemental_window.h"
 #include "csv_export.h"
 #include "db_config.h"
 #include "db_connection.h"
@@ -107,6 +109,8 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un compte"), nullptr,
      [](MainWindow& w) { w.on_delete_account(); }},
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Analyse Comportementale"), nullptr,
+     [](MainWindow& w) { w.on_analyze_behavioral(); }},
     separator(MENU_TOOLS),
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Simulation et Suivi de Capital"),
      QT_TRANSLATE_NOOP("MainWindow", "Ouvrir le module de simulation et suivi de capital"),
@@ -700,4 +704,26 @@ void MainWindow::open_capital_tracker() {
   _capital_tracker_win->show();
   _capital_tracker_win->raise();
   _capital_tracker_win->activateWindow();
+}
+
+void MainWindow::on_analyze_behavioral() {
+  if (db_file.isEmpty() || !current_tab) {
+    QMessageBox::warning(this, tr("Erreur"), tr("Aucun compte ou DB sélectionné."));
+    return;
+  }
+  try {
+    qv::BatchProcessor({.db_file = db_file, .account = current_tab->account}).process_trades();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, tr("Erreur"), QString::fromUtf8(e.what()));
+    return;
+  }
+  // The window lives on its own until the trader closes it; a result file it
+  // cannot show is reported like a failed run.
+  try {
+    auto* window = new GuiAnalyst();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, tr("Erreur"), QString::fromUtf8(e.what()));
+  }
 }

@@ -92,6 +92,9 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   void on_risk_management();
   // Shows the one capital tracker, built at the first use and kept.
   void open_capital_tracker();
+  // Scores the shown account's trades into the result files, then opens a
+  // new analysis window on them.
+  void on_analyze_behavioral();
 
   // The reload timer's tick: a reload, unless one is running or a modal
   // dialog is open; the next tick tries again.

@@ -98,12 +98,7 @@ sys_days day_of(NaiveDateTime t) {
   return sys_days{std::chrono::days{days}};
 }
 
-struct IsoWeek {
-  int year;
-  int week;
-};
-
-IsoWeek iso_week(sys_days date) {
+IsoWeek iso_week_of_day(sys_days date) {
   // The ISO week belongs to the year of its Thursday.
   const unsigned iso_weekday = weekday{date}.iso_encoding();  // Monday 1 ... Sunday 7
   const sys_days thursday = date - std::chrono::days{iso_weekday - 1} + std::chrono::days{3};
@@ -176,7 +171,7 @@ std::int64_t period_number(NaiveDateTime t, Period period) {
       return static_cast<std::int64_t>(static_cast<int>(ymd.year())) * 12 + static_cast<unsigned>(ymd.month()) - 1;
     }
     case Period::Week: {
-      const IsoWeek w = iso_week(date);
+      const IsoWeek w = iso_week_of_day(date);
       return static_cast<std::int64_t>(w.year) * 100 + w.week;
     }
     case Period::Day:
@@ -193,13 +188,26 @@ QString period_key(NaiveDateTime t, Period period) {
     case Period::Month:
       return y + u'-' + two(static_cast<unsigned>(ymd.month()));
     case Period::Week: {
-      const IsoWeek w = iso_week(date);
+      const IsoWeek w = iso_week_of_day(date);
       return QString::number(w.year) + QStringLiteral("-W") + QString::number(w.week);
     }
     case Period::Day:
       break;
   }
   return y + u'-' + two(static_cast<unsigned>(ymd.month())) + u'-' + two(static_cast<unsigned>(ymd.day()));
+}
+
+CivilDate civil_date(NaiveDateTime t) {
+  const year_month_day ymd{day_of(t)};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+IsoWeek iso_week(NaiveDateTime t) { return iso_week_of_day(day_of(t)); }
+
+int hour_of_day(NaiveDateTime t) {
+  const qint64 since_midnight = t.seconds - static_cast<qint64>(day_of(t).time_since_epoch().count()) * SECONDS_PER_DAY;
+  return static_cast<int>(since_midnight / 3600);
 }
 
 }  // namespace qv

@@ -52,4 +52,24 @@ std::int64_t period_number(NaiveDateTime t, Period period);
 // "%Y-%m-%d" (day).
 QString period_key(NaiveDateTime t, Period period);
 
+// The calendar date of a date-time.
+struct CivilDate {
+  int year;
+  int month;  // 1 to 12
+  int day;    // 1 to 31
+};
+CivilDate civil_date(NaiveDateTime t);
+
+// The ISO 8601 week of the day of a date-time: the week-numbering year (the
+// year of the week's Thursday) and the week number, 1 to 53. 30 December 2024
+// is in week 1 of 2025, 1 January 2021 in week 53 of 2020.
+struct IsoWeek {
+  int year;
+  int week;
+};
+IsoWeek iso_week(NaiveDateTime t);
+
+// The hour of the day, 0 to 23.
+int hour_of_day(NaiveDateTime t);
+
 }  // namespace qv

@@ -117,6 +117,205 @@
     </message>
 </context>
 <context>
+    <name>Analysis</name>
+    <message>
+        <source>Revenge Trading</source>
+        <translation>Revenge trading</translation>
+    </message>
+    <message>
+        <source>Faire une pause après une perte pour éviter une réaction émotionnelle.</source>
+        <translation>Take a break after a loss to avoid an emotional reaction.</translation>
+    </message>
+    <message>
+        <source>Reprise de position rapide après une perte, signe typique de revenge trading.</source>
+        <translation>Quick new position after a loss, a typical sign of revenge trading.</translation>
+    </message>
+    <message>
+        <source>Augmentation de taille anormale</source>
+        <translation>Abnormal size increase</translation>
+    </message>
+    <message>
+        <source>Standardiser le sizing sauf cas très spécifique.</source>
+        <translation>Keep position sizing standard except in very specific cases.</translation>
+    </message>
+    <message>
+        <source>Augmentation anormale de taille de position détectée.</source>
+        <translation>Abnormal increase in position size detected.</translation>
+    </message>
+    <message>
+        <source>Répétition du même setup</source>
+        <translation>Same setup repeated</translation>
+    </message>
+    <message>
+        <source>Réévaluer le setup pour éviter la compulsion.</source>
+        <translation>Reassess the setup to avoid compulsive trading.</translation>
+    </message>
+    <message>
+        <source>Répétition du même setup identifiée.</source>
+        <translation>Repetition of the same setup identified.</translation>
+    </message>
+    <message>
+        <source>Horaire inhabituel</source>
+        <translation>Unusual time of day</translation>
+    </message>
+    <message>
+        <source>Respecter les plages horaires optimales.</source>
+        <translation>Stick to your best trading hours.</translation>
+    </message>
+    <message>
+        <source>Trade réalisé à une heure inhabituelle.</source>
+        <translation>Trade taken at an unusual hour.</translation>
+    </message>
+    <message>
+        <source>Durée anormale</source>
+        <translation>Abnormal duration</translation>
+    </message>
+    <message>
+        <source>Vérifier la justification de la durée du trade.</source>
+        <translation>Check what justified the trade’s duration.</translation>
+    </message>
+    <message>
+        <source>Durée du trade significativement différente de la moyenne.</source>
+        <translation>Trade duration significantly different from the average.</translation>
+    </message>
+    <message>
+        <source>Intervalle trop court</source>
+        <translation>Interval too short</translation>
+    </message>
+    <message>
+        <source>Prendre le temps d&apos;analyser le marché entre trades.</source>
+        <translation>Take time to analyse the market between trades.</translation>
+    </message>
+    <message>
+        <source>Intervalle entre trades très court.</source>
+        <translation>Very short interval between trades.</translation>
+    </message>
+    <message>
+        <source>Performance atypique</source>
+        <translation>Atypical performance</translation>
+    </message>
+    <message>
+        <source>Vérifier la cohérence du trade par rapport aux autres trades.</source>
+        <translation>Check that the trade is consistent with your other trades.</translation>
+    </message>
+    <message>
+        <source>Performance du trade très différente de la moyenne.</source>
+        <translation>Trade result very different from the average.</translation>
+    </message>
+    <message>
+        <source>Drawdown prolongé détecté</source>
+        <translation>Prolonged drawdown detected</translation>
+    </message>
+    <message>
+        <source>Faire une pause et réévaluer votre stratégie après des pertes importantes.</source>
+        <translation>Take a break and reassess your strategy after heavy losses.</translation>
+    </message>
+    <message>
+        <source>Séquence de pertes significative comparée à vos pertes moyennes habituelles.</source>
+        <translation>Significant losing streak compared with your usual average losses.</translation>
+    </message>
+    <message>
+        <source>Impulsivité détectée (trade &lt; 1 min)</source>
+        <translation>Impulsiveness detected (trade &lt; 1 min)</translation>
+    </message>
+    <message>
+        <source>Analyser si la sortie rapide était justifiée.</source>
+        <translation>Analyse whether the quick exit was justified.</translation>
+    </message>
+    <message>
+        <source>Trade très court pour un day trader, attention à l’impulsivité.</source>
+        <translation>Very short trade for a day trader, beware of impulsiveness.</translation>
+    </message>
+    <message>
+        <source>Impulsivité détectée (trade &lt; 5 min)</source>
+        <translation>Impulsiveness detected (trade &lt; 5 min)</translation>
+    </message>
+    <message>
+        <source>Analyser la durée par rapport au plan de swing trading.</source>
+        <translation>Compare the duration with your swing trading plan.</translation>
+    </message>
+    <message>
+        <source>Durée de trade courte pour un swing trader, vérifiez votre stratégie.</source>
+        <translation>Short trade for a swing trader, check your strategy.</translation>
+    </message>
+    <message>
+        <source>Trade très court conforme au style scalping — pas d’inquiétude.</source>
+        <translation>Very short trade in line with a scalping style — no concern.</translation>
+    </message>
+    <message>
+        <source>Aucun comportement risqué détecté.</source>
+        <translation>No risky behaviour detected.</translation>
+    </message>
+    <message>
+        <source>Trade très long — peut-être une hésitation à clôturer.</source>
+        <translation>Very long trade — perhaps a reluctance to close.</translation>
+    </message>
+    <message>
+        <source>Fatigue mentale possible (trade &gt; 1h)</source>
+        <translation>Possible mental fatigue (trade &gt; 1h)</translation>
+    </message>
+    <message>
+        <source>Analyse si sortie retardée ou oubliée.</source>
+        <translation>Check whether the exit was delayed or forgotten.</translation>
+    </message>
+    <message>
+        <source>Séquence de pertes consécutives détectée.</source>
+        <translation>Run of consecutive losses detected.</translation>
+    </message>
+    <message>
+        <source>Risque de revenge trading élevé.</source>
+        <translation>High risk of revenge trading.</translation>
+    </message>
+    <message>
+        <source>Attention au risque de sur-réaction émotionnelle.</source>
+        <translation>Beware of emotional overreaction.</translation>
+    </message>
+    <message>
+        <source>Gros trade isolé dans la journée.</source>
+        <translation>Single large trade in the day.</translation>
+    </message>
+    <message>
+        <source>Exposition anormale détectée.</source>
+        <translation>Abnormal exposure detected.</translation>
+    </message>
+    <message>
+        <source>Revoir les conditions de prise de position.</source>
+        <translation>Review your entry conditions.</translation>
+    </message>
+    <message>
+        <source>Plusieurs trades similaires consécutifs.</source>
+        <translation>Several similar trades in a row.</translation>
+    </message>
+    <message>
+        <source>Possible sur-optimisation d&apos;un setup.</source>
+        <translation>Possible over-optimisation of a setup.</translation>
+    </message>
+    <message>
+        <source>Vérifier si les conditions de marché n’ont pas changé.</source>
+        <translation>Check whether market conditions have changed.</translation>
+    </message>
+    <message>
+        <source>Trade pris hors plage horaire optimale.</source>
+        <translation>Trade taken outside the best trading hours.</translation>
+    </message>
+    <message>
+        <source>Moins bon contrôle après X heures de trading.</source>
+        <translation>Weaker control after X hours of trading.</translation>
+    </message>
+    <message>
+        <source>Fatigue possible sur la fin de session.</source>
+        <translation>Possible fatigue at the end of the session.</translation>
+    </message>
+    <message>
+        <source>Pas de biais comportemental détecté.</source>
+        <translation>No behavioural bias detected.</translation>
+    </message>
+    <message>
+        <source>Trade discipliné conforme au plan.</source>
+        <translation>Disciplined trade in line with the plan.</translation>
+    </message>
+</context>
+<context>
     <name>AveragingDownDialog</name>
     <message>
         <source>Quantité actuelle :</source>
@@ -373,6 +572,101 @@ Option 2 (rounded up):
     <message>
         <source>Ennui</source>
         <translation>Bored</translation>
+    </message>
+</context>
+<context>
+    <name>GUI</name>
+    <message>
+        <source>Analyse Comportementale - Quorvane</source>
+        <translation>Behavioural Analysis - Quorvane</translation>
+    </message>
+    <message>
+        <source>📋 Analyse comportementale par trade</source>
+        <translation>📋 Behavioural analysis per trade</translation>
+    </message>
+    <message>
+        <source>📊 Résumé comportemental journalier</source>
+        <translation>📊 Daily behavioural summary</translation>
+    </message>
+    <message>
+        <source>📊 Résumé hebdomadaire</source>
+        <translation>📊 Weekly summary</translation>
+    </message>
+    <message>
+        <source>📊 Résumé mensuel</source>
+        <translation>📊 Monthly summary</translation>
+    </message>
+    <message>
+        <source>📊 Résumé annuel</source>
+        <translation>📊 Yearly summary</translation>
+    </message>
+    <message>
+        <source>Trades</source>
+        <translation>Trades</translation>
+    </message>
+    <message>
+        <source>Journées</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>Semaines</source>
+        <translation>Weeks</translation>
+    </message>
+    <message>
+        <source>Mois</source>
+        <translation>Months</translation>
+    </message>
+    <message>
+        <source>Année</source>
+        <translation>Years</translation>
+    </message>
+    <message>
+        <source>Compte</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source># Trades</source>
+        <translation># Trades</translation>
+    </message>
+    <message>
+        <source>Disc. Globale</source>
+        <translation>Overall Disc.</translation>
+    </message>
+    <message>
+        <source>Impulsivité</source>
+        <translation>Impulsiveness</translation>
+    </message>
+    <message>
+        <source>Revenge</source>
+        <translation>Revenge</translation>
+    </message>
+    <message>
+        <source>Exposition</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>Obs. Setup</source>
+        <translation>Setup Obs.</translation>
+    </message>
+    <message>
+        <source>Fatigue</source>
+        <translation>Fatigue</translation>
+    </message>
+    <message>
+        <source>Synthèse</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Texte d&apos;analyse</source>
+        <translation>Analysis text</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
@@ -862,6 +1156,14 @@ Option 2 (rounded up):
     <message>
         <source>Impossible d&apos;enregistrer {file} : {error}</source>
         <translation>Cannot save {file}: {error}</translation>
+    </message>
+    <message>
+        <source>Analyse Comportementale</source>
+        <translation>Behavioural Analysis</translation>
+    </message>
+    <message>
+        <source>Aucun compte ou DB sélectionné.</source>
+        <translation>No account or database selected.</translation>
     </message>
 </context>
 <context>

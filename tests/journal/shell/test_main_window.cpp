@@ -80,7 +80,7 @@ const QMap<QString, QString> STATUS_TIPS = {
 const QStringList FRENCH_MENUS = {
     u8("Fichier: Choisir la DB | Charger les données | --- | Changer de langue | --- | Quitter"),
     u8("Outils: Exporter CSV | --- | Moyennage à la Baisse | Gestion du Risque | --- | Ajouter un Trade | "
-       "Supprimer un Trade | Supprimer un compte | --- | Simulation et Suivi de Capital"),
+       "Supprimer un Trade | Supprimer un compte | --- | Analyse Comportementale | --- | Simulation et Suivi de Capital"),
     u8("Client DTC: Intervalle de rafraîchissement | Démarrage du Client DTC | Arrêt du Client DTC"),
     u8("Thème: Thème Clair | Thème Foncé | Thème Bleu | Thème BlackGold | --- | Personnaliser le Thème..."),
     u8("Aide: Documentation | --- | À propos"),

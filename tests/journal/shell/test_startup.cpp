@@ -184,7 +184,8 @@ class StartupTest : public QObject {
     QCOMPARE(shell_test::menu_tree(window),
              (QStringList{u8("File: Choose the DB | Load the data | --- | Change language | --- | Quit"),
                           u8("Tools: Export CSV | --- | Averaging Down | Risk Management | --- | Add a Trade | "
-                             "Delete a Trade | Delete an account | --- | Capital Simulation and Tracking"),
+                             "Delete a Trade | Delete an account | --- | Behavioural Analysis | --- | "
+                             "Capital Simulation and Tracking"),
                           u8("DTC Client: Refresh interval | Start the DTC Client | Stop the DTC Client"),
                           u8("Theme: Light Theme | Dark Theme | Blue Theme | BlackGold Theme | --- | Customise the Theme..."),
                           u8("Help: Documentation | --- | About")}));
