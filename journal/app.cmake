@@ -7,7 +7,10 @@ add_library(quorvane_shell STATIC
   chart_defaults.cpp
   language_setting.cpp
   theme_manager.cpp
-  account_placeholder.cpp
+  text_order.cpp
+  custom_table_widget_item.cpp
+  consistency_widget.cpp
+  account_tab.cpp
   proposed_file_name.cpp
   sync_client_process.cpp
   main_window.cpp

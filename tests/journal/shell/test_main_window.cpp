@@ -1,5 +1,5 @@
 // The main window: menus, the database choice, account loading and reloads, and its commands.
-#include "account_placeholder.h"
+#include "account_tab.h"
 #include "db_utils.h"
 #include "main_window.h"
 #include "shell_test_support.h"
@@ -73,7 +73,8 @@ void remove_translators() {
 
 const QStringList FRENCH_MENUS = {
     u8("Fichier: Choisir la DB | Charger les données | --- | Changer de langue | --- | Quitter"),
-    u8("Outils: Exporter CSV | --- | Supprimer un Trade | Supprimer un compte"),
+    u8("Outils: Exporter CSV | --- | Snapshot Compte Courant | --- | Supprimer un Trade | Filtrer les Trades par date | "
+       "Supprimer un compte"),
     u8("Client DTC: Intervalle de rafraîchissement | Démarrage du Client DTC | Arrêt du Client DTC"),
     u8("Thème: Thème Clair | Thème Foncé | Thème Bleu | Thème BlackGold | --- | Personnaliser le Thème..."),
     u8("Aide: Documentation | --- | À propos"),
@@ -95,12 +96,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(shell_test::menu_tree(window), FRENCH_MENUS);
     QCOMPARE(window.windowTitle(), u8("Quorvane - Version 4.0"));
     QCOMPARE(window.size(), QSize(1220, 800));
+    QStringList status_tips;
     for (QAction* title : window.menuBar()->actions()) {
       for (QAction* entry : title->menu()->actions()) {
-        QVERIFY(entry->statusTip().isEmpty());
+        if (!entry->statusTip().isEmpty()) status_tips << entry->text() + u8(": ") + entry->statusTip();
         QVERIFY(entry->shortcut().isEmpty());
       }
     }
+    QCOMPARE(status_tips, QStringList{u8("Snapshot Compte Courant: Copier l’image du compte dans le presse-papier")});
     QVERIFY(window.menuBar()->styleSheet().contains(u8("QMenu::separator {background: gray;height: 1px;margin: 5px 0;}")));
   }
 
@@ -200,7 +203,7 @@ class MainWindowTest : public QObject {
     WindowOverDb w(ws, {{u8("A1")}, {u8("A2")}});
     MainWindow& window = *w.window;
     window.combo_account->setCurrentIndex(1);
-    QPointer<AccountPlaceholder> second = window.current_tab;
+    QPointer<AccountTab> second = window.current_tab;
     QCOMPARE(second->account, u8("A2"));
 
     window.on_load_db();
@@ -235,7 +238,7 @@ class MainWindowTest : public QObject {
     MainWindow& window = *w.window;
     const QString other = ws.path(QStringLiteral("other.db"));
     shell_test::make_trades_db(other, {{u8("A1")}}, 1);
-    QPointer<AccountPlaceholder> old_page = window.current_tab;
+    QPointer<AccountTab> old_page = window.current_tab;
     {
       ModalResponder cancel({ModalResponder::reject()});
       window.on_choose_db();
