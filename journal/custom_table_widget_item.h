@@ -26,8 +26,9 @@ class CustomTableWidgetItem : public QTableWidgetItem {
 
   bool operator<(const QTableWidgetItem& other) const override;
 
-  // Ranks the cells of `column` for the next sortItems. A rank holds as long
-  // as the cell's text does: the page replaces cells, it never edits them.
+  // Ranks the cells of `column` for the next sortItems, from their texts as
+  // they stand: rank again before each sort (a cell edited since its ranking
+  // would keep its old place).
   static void prepare_column_sort(QTableWidget& table, int column);
 
  private:

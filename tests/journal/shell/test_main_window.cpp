@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -166,6 +168,8 @@ class MainWindowTest : public QObject {
       QVERIFY(window.current_tab);
       QCOMPARE(window.current_tab->account, combo_items(*window.combo_account).first());
       QCOMPARE(window.current_tab->acct_trades.size(), std::size_t{2});
+      QCOMPARE(window.current_tab->table->rowCount(), 2);
+      QCOMPARE(window.current_tab->parentWidget(), window.account_container);
       // The database in use is always the saved one.
       QVERIFY(ws.read_file(QStringLiteral("db_path.json")).contains(expected_path.toUtf8()));
     }
@@ -406,9 +410,57 @@ class MainWindowTest : public QObject {
     w.window->on_delete_account();
     w.window->on_capture_recap();
     w.window->on_export_csv();
-    QCOMPARE(responder.titles(), (QStringList{u8("Error"), u8("Récapitulatif"), u8("Erreur")}));
+    w.window->on_filter_trades();
+    QCOMPARE(responder.titles(), (QStringList{u8("Error"), u8("Récapitulatif"), u8("Erreur"), u8("Error")}));
     QCOMPARE(responder.texts(), (QStringList{u8("No account selected."), u8("Aucun compte sélectionné."),
-                                             u8("Aucun compte trouvé.")}));
+                                             u8("Aucun compte trouvé."), u8("No account selected.")}));
+  }
+
+  void filter_trades_command_data() {
+    QTest::addColumn<QString>("start");  // null: cancelled
+    QTest::addColumn<QString>("end");    // null: cancelled
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::addColumn<QDate>("page_start");
+    QTest::addColumn<QDate>("page_end");
+    QTest::addColumn<int>("rows");
+    const QString start_label = u8("Date de début (AAAA-MM-JJ) :");
+    const QString end_label = u8("Date de fin (AAAA-MM-JJ) :");
+    const QString invalid = u8("Format de date invalide. Utilisez AAAA-MM-JJ.");
+    const QDate first(2000, 1, 1);
+    const QDate today = QDate::currentDate();
+    QTest::newRow("two dates, one digit for month and day")
+        << u8("2025-3-5") << u8("2025-03-05") << QStringList{start_label, end_label} << QDate(2025, 3, 5)
+        << QDate(2025, 3, 5) << 2;
+    QTest::newRow("a range without trades") << u8("2025-03-06") << u8("2025-03-07")
+                                            << QStringList{start_label, end_label} << QDate(2025, 3, 6)
+                                            << QDate(2025, 3, 7) << 0;
+    QTest::newRow("dates in the wrong order are taken as they are")
+        << u8("2025-03-07") << u8("2025-03-01") << QStringList{start_label, end_label} << QDate(2025, 3, 7)
+        << QDate(2025, 3, 1) << 0;
+    QTest::newRow("30 February") << u8("2024-02-30") << u8("2024-03-01")
+                                 << QStringList{start_label, end_label, invalid} << first << today << 2;
+    QTest::newRow("a date with its time") << u8("2024-03-01") << u8("2024-03-01 10:00:00")
+                                          << QStringList{start_label, end_label, invalid} << first << today << 2;
+    QTest::newRow("end cancelled") << u8("2024-03-01") << QString() << QStringList{start_label, end_label} << first
+                                   << today << 2;
+    QTest::newRow("start cancelled") << QString() << u8("2024-03-01") << QStringList{start_label} << first << today
+                                     << 2;
+  }
+  void filter_trades_command() {
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    Workspace ws;
+    WindowOverDb w(ws, {{u8("A1")}, {u8("A2")}});
+    const auto answer = [](const QString& text) {
+      return text.isNull() ? ModalResponder::reject() : ModalResponder::enter_text(text);
+    };
+    ModalResponder responder({answer(start), answer(end), ModalResponder::accept()});
+    menu_action(*w.window, u8("Filtrer les Trades par date"))->trigger();
+    QTEST(responder.texts(), "dialogs");
+    for (const QString& title : responder.titles().mid(0, 2)) QCOMPARE(title, u8("Filtrer les Trades"));
+    QTEST(w.window->current_tab->date_start_edit->date(), "page_start");
+    QTEST(w.window->current_tab->date_end_edit->date(), "page_end");
+    QTEST(w.window->current_tab->table->rowCount(), "rows");
   }
 
   void export_csv_data() {
