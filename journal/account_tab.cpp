@@ -111,9 +111,6 @@ constexpr std::size_t FIRST_SHOWN_FIELD = qv::TRADE_OPEN_DATETIME;
 // filtered_trades, kept in the row's first cell.
 constexpr int TRADE_INDEX_ROLE = Qt::UserRole + 1;
 
-// The emotional state the evaluation starts from when the trade has none.
-constexpr char DEFAULT_EMOTION_STATE[] = "Calme";
-
 // ---------------------------------------------------------------------------
 // Texts
 
@@ -514,27 +511,10 @@ void AccountTab::edit_trade_evaluation(int row, int col) {
   }
   const qv::TradeRow* shown = trade_at_row(row);
   if (shown == nullptr) return;
-  // A copy: the page may be reloaded while the dialog is open.
+  // A copy: the row's trade must outlive anything the dialog's run does.
   const qv::TradeRow trade = *shown;
-  const qv::Value& emotion = trade[qv::TRADE_EMOTION_STATE];
-  const QString emotion_state =
-      qv::value_text(emotion).isEmpty() ? QString::fromLatin1(DEFAULT_EMOTION_STATE) : qv::value_text(emotion);
   const QPointer<AccountTab> self(this);
-  const std::optional<AcceptedEvaluation> values =
-      run_trade_evaluation_dialog(*this, qv::value_text(trade[qv::TRADE_REMARKS]),
-                                  qv::number_of(trade[qv::TRADE_EVALUATION]).value_or(0.0), emotion_state);
-  if (!self || !values) return;
-  save_trade_evaluation(trade, *values);
-}
-
-void AccountTab::save_trade_evaluation(const qv::TradeRow& trade, const AcceptedEvaluation& values) {
-  const auto* id = std::get_if<long long>(&trade[qv::TRADE_ID]);
-  if (id == nullptr) return;
-  std::optional<QString> emotion = values.emotion_state;
-  if (!emotion && qv::is_text(trade[qv::TRADE_EMOTION_STATE])) emotion = qv::text_of(trade[qv::TRADE_EMOTION_STATE]);
-  // A screenshot of none leaves the stored one in place: an evaluation never
-  // removes an image.
-  qv::update_trade_evaluation(db_file, *id, values.remarks, values.evaluation, emotion, values.screenshot);
+  if (!evaluate_shown_trade(*this, trade) || !self) return;
   reload_data(qv::fetch_all_trades_for_account(db_file, account), {});
 }
 
@@ -567,13 +547,10 @@ std::vector<double> AccountTab::compute_daily_profits(const std::vector<qv::Trad
   return sums;
 }
 
-std::optional<AcceptedEvaluation> run_trade_evaluation_dialog(AccountTab& page, const QString& remarks,
-                                                               double evaluation, const QString& emotion_state) {
+bool evaluate_shown_trade(AccountTab& page, const qv::TradeRow& trade) {
   // The evaluation dialog arrives with the trade-entry dialogs; until then a
   // trade cannot be evaluated from the table.
   Q_UNUSED(page);
-  Q_UNUSED(remarks);
-  Q_UNUSED(evaluation);
-  Q_UNUSED(emotion_state);
-  return std::nullopt;
+  Q_UNUSED(trade);
+  return false;
 }

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,17 +25,6 @@ using AccountInfo = std::vector<std::pair<QString, qv::Value>>;
 
 // The value under `key`, or none when the map lacks it.
 const qv::Value* find_account_info(const AccountInfo& info, const QString& key);
-
-// What the trader accepted in a trade's evaluation dialog.
-struct AcceptedEvaluation {
-  QString remarks;  // as typed, blanks kept
-  int evaluation = 0;
-  // None when the trader chose no state: the trade keeps its stored one.
-  std::optional<QString> emotion_state;
-  // None when no new image was chosen (or it could not be read): the trade
-  // keeps its stored screenshot.
-  std::optional<QByteArray> screenshot;
-};
 
 class AccountTab : public QWidget {
   Q_OBJECT
@@ -77,9 +65,6 @@ class AccountTab : public QWidget {
   // The trade that table row `row` shows, whatever sorting happened since the
   // last fill; none for a row without one.
   const qv::TradeRow* trade_at_row(int row) const;
-  // Writes what the trader accepted for `trade` through the trade store, then
-  // reads the account's trades again and reloads the page.
-  void save_trade_evaluation(const qv::TradeRow& trade, const AcceptedEvaluation& values);
 
   QString account;
   QString db_file;
@@ -110,8 +95,9 @@ class AccountTab : public QWidget {
   qv::TradeSeries acct_series_;
 };
 
-// The evaluation dialog for one trade, run modally over `page` with the
-// trade's remarks, evaluation and emotional state: what the trader accepted,
-// or none when the dialog was cancelled or the page went while it was open.
-std::optional<AcceptedEvaluation> run_trade_evaluation_dialog(AccountTab& page, const QString& remarks,
-                                                               double evaluation, const QString& emotion_state);
+// Evaluates the trade a row shows: the evaluation dialog of the trade entry,
+// run modally over `page`, writes what the trader accepts into the trade's row
+// of page.db_file, keeping its stored screenshot when no new image is chosen.
+// True when it wrote; false when cancelled or when the page went during the
+// run. The store's errors reach the caller.
+bool evaluate_shown_trade(AccountTab& page, const qv::TradeRow& trade);

@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
 
 using account_view_test::TradeSpec;
 using shell_test::ModalResponder;
@@ -538,54 +540,6 @@ class AccountTabTest : public QObject {
     QVERIFY(page.trade_at_row(1) == nullptr);
   }
 
-  void saving_an_evaluation_data() {
-    QTest::addColumn<QString>("remarks");
-    QTest::addColumn<int>("evaluation");
-    QTest::addColumn<QString>("emotion");        // null: no state chosen
-    QTest::addColumn<QByteArray>("screenshot");  // null: no new image
-    QTest::addColumn<QString>("stored_emotion");
-    QTest::addColumn<QByteArray>("stored_screenshot");
-    QTest::addColumn<QString>("evaluation_cell");
-    QTest::newRow("no new image and no state: both stay")
-        << u8(" revu ") << 4 << QString() << QByteArray() << u8("Calme") << QByteArray("not an image at all")
-        << u8("4.0");
-    QTest::newRow("a new image and a new state")
-        << u8("x") << 2 << u8("Stressé") << QByteArray("PNG bytes") << u8("Stressé") << QByteArray("PNG bytes")
-        << u8("2.0");
-    QTest::newRow("blank remark and 0: no evaluation")
-        << u8("  ") << 0 << u8("Neutre") << QByteArray() << u8("Neutre") << QByteArray("not an image at all") << u8("");
-  }
-  void saving_an_evaluation() {
-    QFETCH(QString, remarks);
-    QFETCH(int, evaluation);
-    QFETCH(QString, emotion);
-    QFETCH(QByteArray, screenshot);
-    Workspace ws;
-    PageOverDb p(ws, three_trades());
-    AccountTab& page = *p.page;
-    page.sort_table(5);
-    page.sort_table(5);  // trade 1 is now the last row
-    const qv::TradeRow trade = *page.trade_at_row(2);
-    QCOMPARE(std::get<long long>(trade[qv::TRADE_ID]), 1LL);
-    AcceptedEvaluation values{remarks, evaluation, std::nullopt, std::nullopt};
-    if (!emotion.isNull()) values.emotion_state = emotion;
-    if (!screenshot.isNull()) values.screenshot = screenshot;
-    page.save_trade_evaluation(trade, values);
-
-    const auto stored = [&](const char* sql, long long id) {
-      return account_view_test::query_value(p.db, sql, {qv::Value(id)});
-    };
-    QCOMPARE(qv::text_of(stored("SELECT remarks FROM trades WHERE id = ?", 1)), remarks);
-    QTEST(qv::text_of(stored("SELECT emotion_state FROM trades WHERE id = ?", 1)), "stored_emotion");
-    QTEST(std::get<QByteArray>(stored("SELECT screenshot FROM trades WHERE id = ?", 1)), "stored_screenshot");
-    // The other trades are untouched.
-    QCOMPARE(qv::text_of(stored("SELECT remarks FROM trades WHERE id = ?", 2)), u8("a"));
-    QCOMPARE(qv::text_of(stored("SELECT emotion_state FROM trades WHERE id = ?", 2)), u8("Stressé"));
-    // The reload refills the table in list order.
-    QCOMPARE(account_view_test::row_ids(page), (QList<long long>{1, 2, 3}));
-    QTEST(page.table->item(0, 10)->text(), "evaluation_cell");
-  }
-
   void screenshot_preview_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
@@ -711,6 +665,37 @@ class AccountTabTest : public QObject {
     QTEST(widget.consistency_label->styleSheet(), "style");
     QCOMPARE(widget.consistency_label->alignment(), Qt::AlignCenter);
     QCOMPARE(widget.findChildren<QLabel*>().size(), qsizetype(1));
+  }
+
+  void the_page_in_english() {
+    Workspace ws;
+    QTranslator translator;
+    QVERIFY(translator.load(QString::fromUtf8(QV_QM_FILE)));
+    QCoreApplication::installTranslator(&translator);
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    PageOverDb p(ws, three_trades());
+    AccountTab& page = *p.page;
+
+    QCOMPARE(label_named(page, "account_label")->text(),
+             u8("<span style='font-size:14px;'>Account : ACC1<br>Balance : 1000.50<br>Base Capital : 1000.00</span>"));
+    QCOMPARE(label_named(page, "consistency_label")->text(), u8("Not enough data to assess consistency."));
+    QCOMPARE(combo_items(*page.combo_period), (QStringList{u8("Global"), u8("Daily"), u8("Monthly"), u8("Weekly")}));
+    QCOMPARE(combo_items(*page.combo_symbol), (QStringList{u8("All"), u8("ES"), u8("NQ"), u8("es")}));
+    QCOMPARE(page.table->horizontalHeaderItem(1)->text(), u8("Close date"));
+    QCOMPARE(page.table->horizontalHeaderItem(12)->text(), u8("Screenshot"));
+    QStringList labels;
+    for (QLabel* label : page.findChildren<QLabel*>()) labels << label->text();
+    for (const char* text : {"Account Information", "Advanced Statistics", "Analysis period:", "Symbol:",
+                             "Start date:", "End date:"}) {
+      QVERIFY2(labels.contains(u8(text)), text);
+    }
+    // The filters compare with the texts they were filled with: "All" shows
+    // every symbol, and the English period names still choose their periods.
+    QCOMPARE(page.table->rowCount(), 3);
+    page.combo_symbol->setCurrentText(u8("NQ"));
+    QCOMPARE(account_view_test::row_ids(page), (QList<long long>{1}));
+    page.combo_symbol->setCurrentText(u8("All"));
+    QCOMPARE(page.table->rowCount(), 3);
   }
 
   void the_header_verdict_covers_every_trade() {
