@@ -178,6 +178,9 @@ QFrame* boxed_frame(QWidget* parent, const QString& name) {
 QLabel* box_title(const QString& text, QWidget* parent) {
   auto* title = new QLabel(text, parent);
   title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  // The title keeps to the top of its box when the box grows to the height
+  // of its neighbour.
+  title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   return title;
 }
 
