@@ -3,9 +3,13 @@
 #include "consistency_widget.h"
 #include "custom_table_widget_item.h"
 #include "db_utils.h"
-#include "guarded_command.h"
+#include "modal_dialogs.h"
+#include "guarded_call.h"
 #include "number_text.h"
+#include "pie_chart_canvas.h"
+#include "plot_canvas.h"
 #include "text_order.h"
+#include "themed_navigation_toolbar.h"
 #include "trade_stats.h"
 #include "trade_time.h"
 
@@ -193,12 +197,10 @@ QDateEdit* date_filter(const QDate& date, const QString& name, QWidget* parent) 
   return edit;
 }
 
-// Stands in a chart's place until the chart layer is merged.
-QWidget* chart_slot(QWidget* parent, const QString& name, int width, int height) {
-  auto* slot = new QWidget(parent);
-  slot->setObjectName(name);
-  slot->resize(width, height);
-  return slot;
+PieChartCanvas* donut(QWidget* parent, const QString& name) {
+  auto* canvas = new PieChartCanvas(parent, 2.5, 2.5, 100);
+  canvas->setObjectName(name);
+  return canvas;
 }
 
 }  // namespace
@@ -217,19 +219,19 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
   if (const auto given = given_base_capital(account_info)) {
     base_capital = *given;
   } else {
-    QPointer<QInputDialog> request = new QInputDialog(this);
+    auto* request = new QInputDialog(this);
     request->setInputMode(QInputDialog::DoubleInput);
     request->setWindowTitle(tr("Capital de Base"));
     request->setLabelText(tr("Capital de base pour {account} :").replace(QStringLiteral("{account}"), account));
     request->setDoubleDecimals(2);
     request->setDoubleRange(0.0, 1000000000.0);
     request->setDoubleValue(0.0);
-    const int answer = request->exec();
-    if (request && answer == QDialog::Accepted) {
-      base_capital = request->doubleValue();
+    double entered = 0.0;
+    connect(request, &QInputDialog::doubleValueSelected, request, [&entered](double value) { entered = value; });
+    if (qv::run_modal(request) == QDialog::Accepted) {
+      base_capital = entered;
       qv::update_base_capital(db_file, account, base_capital);
     }
-    delete request.data();
   }
 
   set_trades(std::move(trades));
@@ -284,8 +286,8 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
   left_vlayout->addWidget(last_update_label);
   inner_layout->addWidget(left_widget);
 
-  // chart layer: PieChartCanvas(this, 2.5, 2.5, 100), drawn once with plot_account_info(base_capital, balance).
-  QWidget* pie_capital = chart_slot(this, QStringLiteral("pie_capital"), 250, 250);
+  PieChartCanvas* pie_capital = donut(this, QStringLiteral("pie_capital"));
+  pie_capital->plot_account_info(base_capital, balance);
   inner_layout->addWidget(pie_capital);
   info_layout->addLayout(inner_layout);
   row1_layout->addWidget(info_container);
@@ -307,9 +309,9 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
     stats_labels.emplace_back(name, label);
   }
   h_stats->addWidget(container);
-  // chart layer: PieChartCanvas(this, 2.5, 2.5, 100), drawn with plot_trade_outcomes.
-  pie_trades = chart_slot(this, QStringLiteral("pie_trades"), 250, 250);
-  [[maybe_unused]] const TradeOutcomes outcomes = trade_outcomes(stats);
+  pie_trades = donut(this, QStringLiteral("pie_trades"));
+  const TradeOutcomes outcomes = trade_outcomes(stats);
+  pie_trades->plot_trade_outcomes(outcomes.win, outcomes.loss, outcomes.neutral);
   h_stats->addWidget(pie_trades);
   stats_layout->addLayout(h_stats);
   row1_layout->addWidget(stats_container);
@@ -363,10 +365,11 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
           [this](int row, int column) { qv::run_guarded("edit_trade_evaluation", [&] { edit_trade_evaluation(row, column); }); });
   bottom_layout->addWidget(table);
 
-  // chart layer: PlotCanvas(this, 8, 4, 100) and ThemedNavigationToolbar(evolution_canvas, this).
-  evolution_canvas = chart_slot(this, QStringLiteral("evolution_canvas"), 800, 400);
+  evolution_canvas = new PlotCanvas(this, 8, 4, 100);
+  evolution_canvas->setObjectName(QStringLiteral("evolution_canvas"));
   evolution_canvas->setMinimumHeight(300);
-  evolution_toolbar = chart_slot(this, QStringLiteral("evolution_toolbar"), 400, 24);
+  evolution_toolbar = new ThemedNavigationToolbar(evolution_canvas, this);
+  evolution_toolbar->setObjectName(QStringLiteral("evolution_toolbar"));
   auto* toolbar_widget = new QWidget(bottom_widget);
   toolbar_widget->setObjectName(QStringLiteral("toolbar_widget"));
   auto* toolbar_layout = new QHBoxLayout(toolbar_widget);
@@ -450,10 +453,15 @@ void AccountTab::update_evolution_plot() {
   for (const std::size_t i : kept) filtered_trades.push_back(acct_trades[i]);
   const qv::TradeSeries series = qv::select_trades(acct_series_, kept);
 
-  // chart layer: plot_evolution(evolution, trade_details in drawn order; none in the periodic views).
-  [[maybe_unused]] const std::vector<qv::EvolutionPoint> evolution =
-      period.isEmpty() ? qv::compute_account_evolution(series, base_capital)
-                       : qv::compute_periodic_evolution(series, base_capital, period);
+  // The chart pairs its k-th drawn point with the k-th trade: the trades go in
+  // the order of the points, those without a full close time (no point) left
+  // out. The periodic views have no trade per point.
+  if (period.isEmpty()) {
+    evolution_canvas->plot_evolution(qv::compute_account_evolution(series, base_capital),
+                                     qv::trades_in_evolution_order(filtered_trades, series));
+  } else {
+    evolution_canvas->plot_evolution(qv::compute_periodic_evolution(series, base_capital, period), std::nullopt);
+  }
 
   fill_table();
   show_statistics(series);
@@ -462,8 +470,8 @@ void AccountTab::update_evolution_plot() {
 void AccountTab::show_statistics(const qv::TradeSeries& series) {
   const qv::AdvancedStatistics stats = qv::compute_advanced_statistics(series, db_file, account, base_capital);
   for (const auto& [name, label] : stats_labels) label->setText(statistic_label_text(name, stats.find(name)));
-  // chart layer: pie_trades->plot_trade_outcomes(win, loss, neutral).
-  [[maybe_unused]] const TradeOutcomes outcomes = trade_outcomes(stats);
+  const TradeOutcomes outcomes = trade_outcomes(stats);
+  pie_trades->plot_trade_outcomes(outcomes.win, outcomes.loss, outcomes.neutral);
 }
 
 void AccountTab::fill_table() {
@@ -522,7 +530,7 @@ void AccountTab::edit_trade_evaluation(int row, int col) {
 }
 
 void AccountTab::show_screenshot_dialog(const QByteArray& screenshot_data) {
-  QPointer<QDialog> preview = new QDialog(this);
+  auto* preview = new QDialog(this);
   preview->setWindowTitle(tr("Aperçu de la capture d'écran"));
   auto* layout = new QVBoxLayout(preview);
   auto* picture = new QLabel(preview);
@@ -532,9 +540,7 @@ void AccountTab::show_screenshot_dialog(const QByteArray& screenshot_data) {
   picture->setScaledContents(true);
   layout->addWidget(picture);
   preview->resize(600, 400);
-  preview->exec();
-  // Gone already when the page went while the preview was open.
-  delete preview.data();
+  qv::run_modal(preview);
 }
 
 std::vector<double> AccountTab::compute_daily_profits(const std::vector<qv::TradeRow>& trades) {

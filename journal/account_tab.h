@@ -2,6 +2,7 @@
 #pragma once
 
 #include "capital_evolution.h"
+#include "chart_host.h"
 #include "trade_row.h"
 #include "value.h"
 
@@ -13,10 +14,13 @@
 #include <vector>
 
 class ConsistencyWidget;
+class PieChartCanvas;
+class PlotCanvas;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QTableWidget;
+class ThemedNavigationToolbar;
 
 // The summary of one account handed to its page: "current_balance",
 // "base_capital" and "last_update", in this order; empty when the account has
@@ -26,7 +30,9 @@ using AccountInfo = std::vector<std::pair<QString, qv::Value>>;
 // The value under `key`, or none when the map lacks it.
 const qv::Value* find_account_info(const AccountInfo& info, const QString& key);
 
-class AccountTab : public QWidget {
+// The page is the nearest holder of the database for the charts below it:
+// the chart's trade dialog writes where the page's trades came from.
+class AccountTab : public QWidget, public qv::TradeDatabaseHolder {
   Q_OBJECT
 
  public:
@@ -62,6 +68,8 @@ class AccountTab : public QWidget {
   // in day order; trades without a readable close time are left out.
   static std::vector<double> compute_daily_profits(const std::vector<qv::TradeRow>& trades);
 
+  QString trade_db_file() const override { return db_file; }
+
   // The trade that table row `row` shows, whatever sorting happened since the
   // last fill; none for a row without one.
   const qv::TradeRow* trade_at_row(int row) const;
@@ -74,14 +82,14 @@ class AccountTab : public QWidget {
   // One label per cell of the statistics grid, in grid order, under the key
   // that the statistics gave its statistic.
   std::vector<std::pair<QString, QLabel*>> stats_labels;
-  QWidget* pie_trades = nullptr;
+  PieChartCanvas* pie_trades = nullptr;
   QComboBox* combo_period = nullptr;
   QComboBox* combo_symbol = nullptr;
   QDateEdit* date_start_edit = nullptr;
   QDateEdit* date_end_edit = nullptr;
   QTableWidget* table = nullptr;
-  QWidget* evolution_canvas = nullptr;
-  QWidget* evolution_toolbar = nullptr;
+  PlotCanvas* evolution_canvas = nullptr;
+  ThemedNavigationToolbar* evolution_toolbar = nullptr;
   std::vector<qv::TradeRow> acct_trades;
   std::vector<qv::TradeRow> filtered_trades;
 

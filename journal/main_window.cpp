@@ -4,7 +4,7 @@
 #include "db_config.h"
 #include "db_connection.h"
 #include "db_utils.h"
-#include "guarded_command.h"
+#include "guarded_call.h"
 #include "language_setting.h"
 #include "proposed_file_name.h"
 #include "sqlite_db.h"

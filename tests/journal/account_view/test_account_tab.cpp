@@ -4,6 +4,8 @@
 #include "consistency_widget.h"
 #include "db_connection.h"
 #include "db_utils.h"
+#include "pie_chart_canvas.h"
+#include "plot_canvas.h"
 #include "shell_test_support.h"
 
 #include <QBuffer>
@@ -665,6 +667,62 @@ class AccountTabTest : public QObject {
     QTEST(widget.consistency_label->styleSheet(), "style");
     QCOMPARE(widget.consistency_label->alignment(), Qt::AlignCenter);
     QCOMPARE(widget.findChildren<QLabel*>().size(), qsizetype(1));
+  }
+
+  // The chart pairs its k-th drawn point with the k-th trade it was handed:
+  // the page hands them in the order of the points, whatever the close-time
+  // texts look like, and without the trades that get no point.
+  void chart_points_stand_for_their_trades() {
+    Workspace ws;
+    std::vector<TradeSpec> trades(4);
+    trades[0].close = u8("2024-03-10 08:00:00");
+    trades[0].profit = 1.0;
+    trades[1].close = u8("2024-3-5 9:00:00");  // orders last as text, second in time
+    trades[1].profit = 2.0;
+    trades[2].close = u8("2024-03-01");  // shown in the table, but no point on the chart
+    trades[2].profit = 4.0;
+    trades[3].close = u8("2024-03-01 10:00:00");
+    trades[3].profit = 8.0;
+    PageOverDb p(ws, trades);
+    PlotCanvas& chart = *p.page->evolution_canvas;
+    QCOMPARE(p.page->table->rowCount(), 4);
+    const auto drawn = [&] {
+      QList<long long> ids;
+      for (qsizetype k = 0; const qv::TradeRow* t = chart.trade_of_point(k); ++k) ids << std::get<long long>((*t)[qv::TRADE_ID]);
+      return ids;
+    };
+    QCOMPARE(drawn(), (QList<long long>{4, 2, 1}));
+    QCOMPARE(*chart._capitals, (std::vector<double>{1012.0, 1014.0, 1015.0}));
+
+    // A filter re-pairs the points; a periodic view has no trade per point.
+    p.page->date_start_edit->setDate(QDate(2024, 3, 2));
+    QCOMPARE(drawn(), (QList<long long>{2, 1}));
+    p.page->combo_period->setCurrentText(u8("Journalier"));
+    QCOMPARE(chart._capitals->size(), std::size_t{2});
+    QVERIFY(chart.trade_of_point(0) == nullptr);
+  }
+
+  void the_charts_write_where_the_page_reads() {
+    Workspace ws;
+    PageOverDb p(ws, three_trades());
+    QCOMPARE(qv::nearest_trade_db_file(p.page->evolution_canvas), p.db);
+  }
+
+  void the_donuts_follow_the_account_and_the_filters() {
+    Workspace ws;
+    PageOverDb p(ws, three_trades(), 1000.0);
+    const auto wedges = [](const PieChartCanvas& donut) {
+      QStringList out;
+      for (const auto& wedge : donut.display_list().wedges) out << wedge.label + u8("=") + QString::number(wedge.value);
+      return out;
+    };
+    auto* capital = p.page->findChild<PieChartCanvas*>(u8("pie_capital"));
+    QCOMPARE(wedges(*capital), (QStringList{u8("Capital=1000"), u8("Profit=0.5")}));
+    QCOMPARE(wedges(*p.page->pie_trades), (QStringList{u8("Gagnants=2"), u8("Perdants=1")}));
+    p.page->combo_symbol->setCurrentText(u8("NQ"));
+    QCOMPARE(wedges(*p.page->pie_trades), (QStringList{u8("Perdants=1")}));
+    // The capital donut is the header's: filters leave it.
+    QCOMPARE(wedges(*capital), (QStringList{u8("Capital=1000"), u8("Profit=0.5")}));
   }
 
   void the_page_in_english() {

@@ -183,7 +183,8 @@ class StartupTest : public QObject {
     QCOMPARE(window.windowTitle(), u8("Quorvane - Version 4.0"));
     QCOMPARE(shell_test::menu_tree(window),
              (QStringList{u8("File: Choose the DB | Load the data | --- | Change language | --- | Quit"),
-                          u8("Tools: Export CSV | --- | Delete a Trade | Delete an account"),
+                          u8("Tools: Export CSV | --- | Current Account Snapshot | --- | Delete a Trade | "
+                             "Filter Trades by date | Delete an account"),
                           u8("DTC Client: Refresh interval | Start the DTC Client | Stop the DTC Client"),
                           u8("Theme: Light Theme | Dark Theme | Blue Theme | BlackGold Theme | --- | Customise the Theme..."),
                           u8("Help: Documentation | --- | About")}));

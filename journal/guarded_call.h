@@ -1,4 +1,4 @@
-// Runs a command at the boundary of a slot or an event handler: an error that escapes it is written to the log and the program goes on.
+// Runs a command at the top of a slot or an event handler: an error that escapes it is logged as "<what>: <error>" and the program goes on.
 #pragma once
 
 #include <QDebug>
@@ -8,10 +8,8 @@
 
 namespace qv {
 
-// An exception must not leave a Qt slot or event handler: the command stops
-// where the error arose, what it did so far stays, and the log names it.
 template <typename Command>
-void run_guarded(const char* what, Command&& command) {
+void run_guarded(const char* what, Command&& command) noexcept {
   try {
     command();
   } catch (const std::exception& e) {
