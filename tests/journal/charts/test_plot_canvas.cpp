@@ -437,6 +437,22 @@ class PlotCanvasTest : public QObject {
     QCOMPARE(h.main.refreshes, 0);
   }
 
+  void a_page_deleted_while_its_dialog_runs_leaves_nothing_behind() {
+    Workspace ws;
+    Hosted h(ws.path("trades.db"));
+    h.plot(fixture_trades());
+    // The main window replaces the page while the dialog runs (a reload of
+    // the account list, for one): the page, the chart and the dialog go.
+    QPointer<PageDouble> page(h.page);
+    QSignalSpy gone(h.page, &QObject::destroyed);
+    ModalResponder responder({[&](QWidget*) { page->deleteLater(); }});
+    charts_test::press_at(*h.canvas, point(*h.canvas, 0));
+    QVERIFY(gone.wait(20000));
+    QVERIFY(!page);
+    QCOMPARE(h.main.refreshes, 0);
+    QCOMPARE(responder.titles(), QStringList{"Détails du Trade"});
+  }
+
   void the_nearest_database_is_the_page_s() {
     Workspace ws;
     HostWindow main(QStringLiteral("/main.db"));
