@@ -175,6 +175,11 @@ class AccountTabTest : public QObject {
     QCOMPARE(account_label->textFormat(), Qt::RichText);
     QVERIFY(account_label->wordWrap());
     QTEST(label_named(*page, "last_update_label")->text(), "last_update_text");
+    QStringList titles;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      if (label->styleSheet() == u8("font-weight: bold;")) titles << label->text();
+    }
+    QCOMPARE(titles, (QStringList{u8("Informations du Compte"), u8("Statistiques Avancées")}));
     // Two days only: too few for a verdict.
     QLabel* verdict = label_named(*page, "consistency_label");
     QCOMPARE(verdict->text(), u8("Pas assez de données pour calculer la cohérence."));
