@@ -3,6 +3,7 @@
 #include "customize_suggestions_dialog.h"
 #include "dialog_buttons.h"
 #include "number_text.h"
+#include "modal_dialogs.h"
 #include "screenshot_file.h"
 #include "suggestions_file.h"
 
@@ -109,8 +110,8 @@ void AddTradeDialog::load_emotion_suggestions() {
 
 void AddTradeDialog::on_browse_screenshot() {
   const QPointer<AddTradeDialog> alive(this);
-  const std::optional<QString> path = qv::choose_screenshot_file(
-      this, tr("Sélectionner une capture d'écran"), tr("Fichiers image (*.png *.jpg *.bmp)"));
+  const std::optional<QString> path = qv::choose_open_file(
+      this, tr("Sélectionner une capture d'écran"), QString(), tr("Fichiers image (*.png *.jpg *.bmp)"));
   if (alive && path) screenshot_edit->setText(*path);
 }
 

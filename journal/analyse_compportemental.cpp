@@ -181,7 +181,6 @@ int compare_accounts(const std::optional<QString>& a, const std::optional<QStrin
   return compare_code_points(*a, *b);
 }
 
-qint64 day_number(NaiveDateTime t) { return period_number(t, Period::Day); }
 
 }  // namespace
 

@@ -20,7 +20,6 @@ add_library(quorvane_charts STATIC
   chart_canvas.cpp
   hover_cursor.cpp
   chart_host.cpp
-  modal_dialogs.cpp
   navigation_toolbar.cpp
   themed_navigation_toolbar.cpp
   pie_chart_canvas.cpp
@@ -42,7 +41,10 @@ target_link_libraries(quorvane_behaviour PUBLIC quorvane_store Qt6::Widgets nloh
 # Everything but the entry, so the tests can build the real windows.
 add_library(quorvane_shell STATIC
   language_setting.cpp
-  account_placeholder.cpp
+  text_order.cpp
+  custom_table_widget_item.cpp
+  consistency_widget.cpp
+  account_tab.cpp
   proposed_file_name.cpp
   sync_client_process.cpp
   capital_data.cpp

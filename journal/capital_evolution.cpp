@@ -94,6 +94,19 @@ TradeSeries make_trade_series(const std::vector<TradeRow>& trades) {
   return s;
 }
 
+TradeSeries select_trades(const TradeSeries& series, const std::vector<std::size_t>& indices) {
+  TradeSeries s;
+  s.profits.reserve(indices.size());
+  s.close_times.reserve(indices.size());
+  s.close_dates.reserve(indices.size());
+  for (const std::size_t i : indices) {
+    s.profits.push_back(series.profits.at(i));
+    s.close_times.push_back(series.close_times.at(i));
+    s.close_dates.push_back(series.close_dates.at(i));
+  }
+  return s;
+}
+
 std::vector<EvolutionPoint> compute_account_evolution(const TradeSeries& series, double base_capital) {
   std::vector<EvolutionPoint> points;
   points.reserve(series.size());

@@ -40,6 +40,9 @@ struct TradeSeries {
   std::size_t size() const { return profits.size(); }
 };
 TradeSeries make_trade_series(const std::vector<TradeRow>& trades);
+// The entries of `series` at `indices`, in that order: the series of a chosen
+// part of the trades, without reading them again.
+TradeSeries select_trades(const TradeSeries& series, const std::vector<std::size_t>& indices);
 
 // One point per trade in close-time order (a stable sort; trades whose close
 // time cannot be read come first, in the given order): the base capital plus

@@ -1,7 +1,7 @@
 #include "customize_suggestions_dialog.h"
 
 #include "dialog_buttons.h"
-#include "modal_run.h"
+#include "modal_dialogs.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -10,7 +10,6 @@
 #include "db_utils.h"
 #include "guarded_call.h"
 #include "language_setting.h"
-#include "modal_run.h"
 #include "modal_dialogs.h"
 #include "proposed_file_name.h"
 #include "risk_management_dialog.h"
@@ -18,6 +17,7 @@
 #include "suivi_capital_module.h"
 #include "sync_client_process.h"
 #include "theme_manager.h"
+#include "trade_time.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -97,6 +98,9 @@ constexpr MenuEntry MENU_ENTRIES[] = {
 
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Exporter CSV"), nullptr, [](MainWindow& w) { w.on_export_csv(); }},
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Snapshot Compte Courant"),
+     QT_TRANSLATE_NOOP("MainWindow", "Copier l’image du compte dans le presse-papier"),
+     [](MainWindow& w) { w.on_capture_recap(); }},
     separator(MENU_TOOLS),
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Moyennage à la Baisse"), nullptr,
      [](MainWindow& w) { w.on_averaging_down(); }},
@@ -106,6 +110,8 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Ajouter un Trade"), nullptr, [](MainWindow& w) { w.on_add_trade(); }},
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un Trade"), nullptr,
      [](MainWindow& w) { w.on_delete_trade(); }},
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Filtrer les Trades par date"), nullptr,
+     [](MainWindow& w) { w.on_filter_trades(); }},
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un compte"), nullptr,
      [](MainWindow& w) { w.on_delete_account(); }},
     separator(MENU_TOOLS),
@@ -245,11 +251,6 @@ QPixmap account_snapshot(QWidget& page, const QString& background) {
   return picture;
 }
 
-template <typename Command>
-void MainWindow::run_guarded(const char* what, Command&& command) {
-  qv::run_guarded(what, std::forward<Command>(command));
-}
-
 MainWindow::MainWindow(const MainWindowSetup& setup) : QMainWindow(nullptr), stop_wait_(setup.stop_wait) {
   setWindowTitle(tr("Quorvane - Version 4.0"));
   const QPixmap icon(QString::fromLatin1(WINDOW_ICON));
@@ -288,7 +289,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup) : QMainWindow(nullptr), sto
   main_layout->addWidget(account_container);
 
   connect(combo_account, &QComboBox::currentTextChanged, this,
-          [this](const QString& name) { run_guarded("on_account_changed", [&] { on_account_changed(name); }); });
+          [this](const QString& name) { qv::run_guarded("on_account_changed", [&] { on_account_changed(name); }); });
   setCentralWidget(central);
 
   base_dir = setup.base_dir.isEmpty() ? QCoreApplication::applicationDirPath() : setup.base_dir;
@@ -304,7 +305,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup) : QMainWindow(nullptr), sto
 
   if (!db_file.isEmpty()) {
     qv::save_db_path(db_file);
-    run_guarded("on_load_db", [this] { on_load_db(); });
+    qv::run_guarded("on_load_db", [this] { on_load_db(); });
     return;
   }
   QMessageBox::warning(this, tr("Base de données"),
@@ -338,7 +339,7 @@ void MainWindow::create_menus() {
     if (entry.status_tip != nullptr) action->setStatusTip(tr(entry.status_tip));
     const auto command = entry.command;
     const char* what = entry.text;
-    connect(action, &QAction::triggered, this, [this, command, what] { run_guarded(what, [&] { command(*this); }); });
+    connect(action, &QAction::triggered, this, [this, command, what] { qv::run_guarded(what, [&] { command(*this); }); });
     menu->addAction(action);
   }
 }
@@ -412,7 +413,7 @@ void MainWindow::on_start_refresh() {
   }
 
   disconnect(refresh_timer, &QTimer::timeout, this, nullptr);
-  connect(refresh_timer, &QTimer::timeout, this, [this] { run_guarded("on_refresh_tick", [this] { on_refresh_tick(); }); });
+  connect(refresh_timer, &QTimer::timeout, this, [this] { qv::run_guarded("on_refresh_tick", [this] { on_refresh_tick(); }); });
   refresh_timer->setInterval(REFRESH_INTERVAL_MS);
   refresh_timer->start();
 
@@ -524,7 +525,7 @@ void MainWindow::on_account_changed(const QString& account_name) {
   remove_account_page();
   const AccountInfo info = build_account_info(qv::fetch_all_accounts(db_file), account_name);
   std::vector<qv::TradeRow> trades = qv::fetch_all_trades_for_account(db_file, account_name);
-  auto* page = new AccountPlaceholder(account_name, std::move(trades), info, db_file, account_container);
+  auto* page = new AccountTab(account_name, std::move(trades), info, db_file);
   account_layout->addWidget(page);
   current_tab = page;
 }
@@ -577,6 +578,34 @@ void MainWindow::on_delete_trade() {
   }
   QMessageBox::information(this, tr("Suppression"), tr("Trade {id} supprimé.").replace(QStringLiteral("{id}"), id_text));
   if (current_tab) refresh_account_tab(current_tab->account);
+}
+
+void MainWindow::on_filter_trades() {
+  const std::optional<QString> account = choose_account();
+  if (!account) return;
+  const auto ask_date = [this](const QString& label) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, tr("Filtrer les Trades"), label, QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
+  };
+  const QString start_text = ask_date(tr("Date de début (AAAA-MM-JJ) :"));
+  if (start_text.isEmpty()) return;
+  const QString end_text = ask_date(tr("Date de fin (AAAA-MM-JJ) :"));
+  if (end_text.isEmpty()) return;
+  const std::optional<qv::NaiveDateTime> start = qv::parse_date(start_text);
+  const std::optional<qv::NaiveDateTime> end = qv::parse_date(end_text);
+  if (!start || !end) {
+    QMessageBox::critical(this, tr("Erreur"), tr("Format de date invalide. Utilisez AAAA-MM-JJ."));
+    return;
+  }
+  if (combo_account->currentText() != *account) combo_account->setCurrentText(*account);
+  if (!current_tab) return;
+  // A date that changes refreshes the page through the field's own
+  // notification; the last call refreshes it in any case.
+  current_tab->date_start_edit->setDate(start->to_qdatetime().date());
+  current_tab->date_end_edit->setDate(end->to_qdatetime().date());
+  current_tab->update_evolution_plot();
 }
 
 void MainWindow::on_delete_account() {

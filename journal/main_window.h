@@ -1,7 +1,7 @@
 // The journal's main window: account selector, synchronisation lamp, menus, the account page on show, the synchronisation client's control and the window's commands.
 #pragma once
 
-#include "account_placeholder.h"
+#include "account_tab.h"
 #include "chart_host.h"
 #include "trade_row.h"
 
@@ -78,6 +78,8 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   // it shows the trade's account; an empty account is refused.
   void on_add_trade();
   void on_delete_trade();
+  // Narrows the page on show to two typed dates.
+  void on_filter_trades();
   void on_export_csv();
   void refresh_account_tab(const QString& account_name);
   void on_delete_account();
@@ -106,7 +108,7 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   // The database in use; empty until one is found or chosen.
   QString db_file;
   // The account page that account_layout holds, or none.
-  QPointer<AccountPlaceholder> current_tab;
+  QPointer<AccountTab> current_tab;
   QTimer* refresh_timer = nullptr;
   QComboBox* combo_account = nullptr;
   QLabel* dtc_status_indicator = nullptr;
@@ -127,10 +129,6 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Runs a command; an error that escapes it is written to the log and the
-  // program goes on.
-  template <typename Command>
-  void run_guarded(const char* what, Command&& command);
   void remove_account_page();
   void drop_dtc_process();
 

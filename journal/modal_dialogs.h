@@ -1,15 +1,35 @@
 // Modal dialogs that survive the deletion of their parent during their own event loop: each is built on the heap, held by a guard and checked after it ran.
 #pragma once
 
+#include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-class QDialog;
 class QWidget;
 
 namespace qv {
+
+template <typename Dialog>
+struct ModalOutcome {
+  // The dialog after its run, owned by the caller; none when it was destroyed
+  // during the run (the caller must not touch the parent either then).
+  std::unique_ptr<Dialog> dialog;
+  bool accepted = false;
+};
+
+// Runs `dialog`, built on the heap with a parent, modally and gives it back,
+// for a caller that reads its fields afterwards.
+template <typename Dialog>
+ModalOutcome<Dialog> run_modal_and_keep(Dialog* dialog) {
+  const QPointer<Dialog> alive(dialog);
+  const int result = dialog->exec();
+  if (!alive) return {};
+  return {std::unique_ptr<Dialog>(dialog), result == QDialog::Accepted};
+}
 
 // Runs `dialog` modally and deletes it afterwards; its result, or none when
 // it was deleted while it ran (with its parent, for example).

@@ -1,6 +1,8 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -94,10 +96,20 @@ QString fixed_text(double x, int decimals) {
   if (std::isnan(x)) return QStringLiteral("nan");
   if (std::isinf(x)) return x < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
   // to_chars with a precision rounds the exact binary value, ties to even.
-  std::string buf(330 + static_cast<std::size_t>(decimals < 0 ? 0 : decimals), '\0');
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed,
-                                 decimals < 0 ? 0 : decimals);
-  return QString::fromLatin1(buf.data(), static_cast<qsizetype>(res.ptr - buf.data()));
+  // The largest real has 309 digits before the point; tables write thousands
+  // of these texts, so the usual sizes stay off the heap.
+  const int places = decimals < 0 ? 0 : decimals;
+  constexpr std::size_t STACK_SIZE = 400;
+  const std::size_t size = 330 + static_cast<std::size_t>(places);
+  char stack[STACK_SIZE];
+  std::string heap;
+  char* buf = stack;
+  if (size > STACK_SIZE) {
+    heap.resize(size);
+    buf = heap.data();
+  }
+  const auto res = std::to_chars(buf, buf + size, x, std::chars_format::fixed, places);
+  return QString::fromLatin1(buf, static_cast<qsizetype>(res.ptr - buf));
 }
 
 double round_half_even(double x, int decimals) {
@@ -203,6 +215,48 @@ std::optional<double> parse_finite_real_text(QStringView text) {
   const std::optional<double> value = parse_real_text(text);
   if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
+}
+
+std::optional<double> parse_plain_decimal(QStringView text) {
+  const QStringView t = text.trimmed();
+  const auto is_digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+  qsizetype i = 0;
+  const qsizetype n = t.size();
+  bool negative = false;
+  if (i < n && (t[i] == u'+' || t[i] == u'-')) negative = t[i++] == u'-';
+  const qsizetype mantissa = i;
+  qsizetype whole = 0;
+  while (i < n && is_digit(t[i])) ++i, ++whole;
+  qsizetype fraction = 0;
+  if (i < n && t[i] == u'.') {
+    ++i;
+    while (i < n && is_digit(t[i])) ++i, ++fraction;
+  }
+  if (whole + fraction == 0) return std::nullopt;
+  const qsizetype mantissa_end = i;
+  bool exponent_negative = false;
+  if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+    ++i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) exponent_negative = t[i++] == u'-';
+    qsizetype digits = 0;
+    while (i < n && is_digit(t[i])) ++i, ++digits;
+    if (digits == 0) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+
+  // Only ASCII digits, signs, "." and "e" are left: from_chars reads them.
+  std::string ascii;
+  ascii.reserve(static_cast<std::size_t>(n - mantissa));
+  for (qsizetype k = mantissa; k < n; ++k) ascii.push_back(static_cast<char>(t[k].unicode()));
+  double value = 0.0;
+  const auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a real: what the digits say, in the range.
+    const bool has_nonzero_digit =
+        std::any_of(t.begin() + mantissa, t.begin() + mantissa_end, [](QChar c) { return c.unicode() > u'0' && c.unicode() <= u'9'; });
+    value = (!has_nonzero_digit || exponent_negative) ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace qv

@@ -68,4 +68,12 @@ std::optional<double> parse_typed_real(QStringView text);
 // "1e999" give nothing, so such a text can never reach a settings file.
 std::optional<double> parse_finite_real_text(QStringView text);
 
+// Reads a plain decimal number: blanks around it, an optional sign, decimal
+// digits with at most one point (digits on at least one side of it), and an
+// optional exponent ("e" or "E", an optional sign, digits). No words such as
+// inf or nan, no grouping, no other decimal mark: "1,234.50", "12 %" and ""
+// give nothing. A number beyond the range of a real reads as an infinity (or
+// a zero), never as nothing.
+std::optional<double> parse_plain_decimal(QStringView text);
+
 }  // namespace qv

@@ -3,7 +3,7 @@
 #include "customize_suggestions_dialog.h"
 #include "db_utils.h"
 #include "dialog_buttons.h"
-#include "modal_run.h"
+#include "modal_dialogs.h"
 #include "number_text.h"
 #include "screenshot_file.h"
 #include "suggestions_file.h"
@@ -106,8 +106,8 @@ void TradeEvaluationDialog::on_remark_suggestion_changed(int index) {
 
 void TradeEvaluationDialog::on_browse_screenshot() {
   const QPointer<TradeEvaluationDialog> alive(this);
-  const std::optional<QString> path = qv::choose_screenshot_file(
-      this, tr("Sélectionner une capture d'écran"), tr("Fichiers image (*.png *.jpg *.bmp)"));
+  const std::optional<QString> path = qv::choose_open_file(
+      this, tr("Sélectionner une capture d'écran"), QString(), tr("Fichiers image (*.png *.jpg *.bmp)"));
   if (alive && path) screenshot_edit->setText(*path);
 }
 

@@ -147,15 +147,21 @@ std::optional<NaiveDateTime> parse_dt(const Value& t) {
   return parse_dt(QStringView(*text));
 }
 
-std::optional<NaiveDateTime> parse_close_date(const Value& t) {
-  const auto* text = std::get_if<QString>(&t);
-  if (!text) return std::nullopt;
-  if (auto full = parse_dt(QStringView(*text))) return full;
-  Reader r{text->constData(), text->constData() + text->size()};
+std::optional<NaiveDateTime> parse_date(QStringView t) {
+  Reader r{t.data(), t.data() + t.size()};
   const std::optional<sys_days> date = read_date(r);
   if (!date || !r.at_end()) return std::nullopt;
   return at(*date, 0, 0, 0);
 }
+
+std::optional<NaiveDateTime> parse_close_date(const Value& t) {
+  const auto* text = std::get_if<QString>(&t);
+  if (!text) return std::nullopt;
+  if (auto full = parse_dt(QStringView(*text))) return full;
+  return parse_date(QStringView(*text));
+}
+
+std::int64_t day_number(NaiveDateTime t) { return day_of(t).time_since_epoch().count(); }
 
 Period period_from_name(QStringView name) {
   if (name == u"month") return Period::Month;

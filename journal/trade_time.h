@@ -35,8 +35,15 @@ struct NaiveDateTime {
 std::optional<NaiveDateTime> parse_dt(QStringView t);
 std::optional<NaiveDateTime> parse_dt(const Value& t);
 
+// Reads a date alone "%Y-%m-%d" (four-digit year, month and day of one or two
+// digits, nothing before or after, a valid calendar date) as its midnight.
+std::optional<NaiveDateTime> parse_date(QStringView t);
+
 // As parse_dt, and when that fails a date alone "%Y-%m-%d", read as midnight.
 std::optional<NaiveDateTime> parse_close_date(const Value& t);
+
+// The calendar day of a date-time, counted in days from 1970-01-01.
+std::int64_t day_number(NaiveDateTime t);
 
 enum class Period { Month, Week, Day };
 

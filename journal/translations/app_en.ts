@@ -2,6 +2,133 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AccountTab</name>
+    <message>
+        <source>Date d&apos;ouverture</source>
+        <translation>Open date</translation>
+    </message>
+    <message>
+        <source>Date de clôture</source>
+        <translation>Close date</translation>
+    </message>
+    <message>
+        <source>Symbole</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Prix d&apos;entrée</source>
+        <translation>Entry price</translation>
+    </message>
+    <message>
+        <source>Prix de sortie</source>
+        <translation>Exit price</translation>
+    </message>
+    <message>
+        <source>Profit/Perte</source>
+        <translation>Profit/Loss</translation>
+    </message>
+    <message>
+        <source>Quantité</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Frais</source>
+        <translation>Fees</translation>
+    </message>
+    <message>
+        <source>Type de trade</source>
+        <translation>Trade type</translation>
+    </message>
+    <message>
+        <source>Remarques</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Évaluation</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>État émotionnel</source>
+        <translation>Emotional state</translation>
+    </message>
+    <message>
+        <source>Capture d&apos;écran</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Capital de Base</source>
+        <translation>Base Capital</translation>
+    </message>
+    <message>
+        <source>Capital de base pour {account} :</source>
+        <translation>Base capital for {account}:</translation>
+    </message>
+    <message>
+        <source>Informations du Compte</source>
+        <translation>Account Information</translation>
+    </message>
+    <message>
+        <source>Compte</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>Dernière mise à jour</source>
+        <translation>Last update</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+    <message>
+        <source>Statistiques Avancées</source>
+        <translation>Advanced Statistics</translation>
+    </message>
+    <message>
+        <source>Périodicité d&apos;analyse :</source>
+        <translation>Analysis period:</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>Journalier</source>
+        <translation>Daily</translation>
+    </message>
+    <message>
+        <source>Mensuelle</source>
+        <translation>Monthly</translation>
+    </message>
+    <message>
+        <source>Hebdomadaire</source>
+        <translation>Weekly</translation>
+    </message>
+    <message>
+        <source>Symbole :</source>
+        <translation>Symbol:</translation>
+    </message>
+    <message>
+        <source>Date début :</source>
+        <translation>Start date:</translation>
+    </message>
+    <message>
+        <source>Date fin :</source>
+        <translation>End date:</translation>
+    </message>
+    <message>
+        <source>Tous</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Aperçu de la capture d&apos;écran</source>
+        <translation>Screenshot preview</translation>
+    </message>
+</context>
+<context>
     <name>AddTradeDialog</name>
     <message>
         <source>BUY</source>
@@ -471,6 +598,25 @@ Option 2 (rounded up):
     <message>
         <source>Prévision VS Réel</source>
         <translation>Forecast VS Actual</translation>
+    </message>
+</context>
+<context>
+    <name>ConsistencyWidget</name>
+    <message>
+        <source>Pas assez de données pour calculer la cohérence.</source>
+        <translation>Not enough data to assess consistency.</translation>
+    </message>
+    <message>
+        <source>Aucun profit réalisé.</source>
+        <translation>No profit made.</translation>
+    </message>
+    <message>
+        <source>Cohérence: Mauvaise ({percent:.2f}% &gt; 30%)</source>
+        <translation>Consistency: Poor ({percent:.2f}% &gt; 30%)</translation>
+    </message>
+    <message>
+        <source>Cohérence: Bonne ({percent:.2f}% ≤ 30%)</source>
+        <translation>Consistency: Good ({percent:.2f}% ≤ 30%)</translation>
     </message>
 </context>
 <context>
@@ -1164,6 +1310,34 @@ Option 2 (rounded up):
     <message>
         <source>Aucun compte ou DB sélectionné.</source>
         <translation>No account or database selected.</translation>
+    </message>
+    <message>
+        <source>Snapshot Compte Courant</source>
+        <translation>Current Account Snapshot</translation>
+    </message>
+    <message>
+        <source>Copier l’image du compte dans le presse-papier</source>
+        <translation>Copy the account picture to the clipboard</translation>
+    </message>
+    <message>
+        <source>Filtrer les Trades par date</source>
+        <translation>Filter Trades by date</translation>
+    </message>
+    <message>
+        <source>Filtrer les Trades</source>
+        <translation>Filter Trades</translation>
+    </message>
+    <message>
+        <source>Date de début (AAAA-MM-JJ) :</source>
+        <translation>Start date (YYYY-MM-DD):</translation>
+    </message>
+    <message>
+        <source>Date de fin (AAAA-MM-JJ) :</source>
+        <translation>End date (YYYY-MM-DD):</translation>
+    </message>
+    <message>
+        <source>Format de date invalide. Utilisez AAAA-MM-JJ.</source>
+        <translation>Invalid date format. Use YYYY-MM-DD.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,5 @@
 // The main window: menus, the database choice, account loading and reloads, and its commands.
-#include "account_placeholder.h"
+#include "account_tab.h"
 #include "db_utils.h"
 #include "main_window.h"
 #include "shell_test_support.h"
@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -72,15 +74,11 @@ void remove_translators() {
   }
 }
 
-// The entries that carry a status tip; every other entry has none.
-const QMap<QString, QString> STATUS_TIPS = {
-    {u8("Simulation et Suivi de Capital"), u8("Ouvrir le module de simulation et suivi de capital")},
-};
-
 const QStringList FRENCH_MENUS = {
     u8("Fichier: Choisir la DB | Charger les données | --- | Changer de langue | --- | Quitter"),
-    u8("Outils: Exporter CSV | --- | Moyennage à la Baisse | Gestion du Risque | --- | Ajouter un Trade | "
-       "Supprimer un Trade | Supprimer un compte | --- | Analyse Comportementale | --- | Simulation et Suivi de Capital"),
+    u8("Outils: Exporter CSV | --- | Snapshot Compte Courant | --- | Moyennage à la Baisse | Gestion du Risque | --- | "
+       "Ajouter un Trade | Supprimer un Trade | Filtrer les Trades par date | Supprimer un compte | --- | "
+       "Analyse Comportementale | --- | Simulation et Suivi de Capital"),
     u8("Client DTC: Intervalle de rafraîchissement | Démarrage du Client DTC | Arrêt du Client DTC"),
     u8("Thème: Thème Clair | Thème Foncé | Thème Bleu | Thème BlackGold | --- | Personnaliser le Thème..."),
     u8("Aide: Documentation | --- | À propos"),
@@ -102,12 +100,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(shell_test::menu_tree(window), FRENCH_MENUS);
     QCOMPARE(window.windowTitle(), u8("Quorvane - Version 4.0"));
     QCOMPARE(window.size(), QSize(1220, 800));
+    QStringList status_tips;
     for (QAction* title : window.menuBar()->actions()) {
       for (QAction* entry : title->menu()->actions()) {
-        QCOMPARE(entry->statusTip(), STATUS_TIPS.value(entry->text()));
+        if (!entry->statusTip().isEmpty()) status_tips << entry->text() + u8(": ") + entry->statusTip();
         QVERIFY(entry->shortcut().isEmpty());
       }
     }
+    QCOMPARE(status_tips,
+             (QStringList{u8("Snapshot Compte Courant: Copier l’image du compte dans le presse-papier"),
+                          u8("Simulation et Suivi de Capital: Ouvrir le module de simulation et suivi de capital")}));
     QVERIFY(window.menuBar()->styleSheet().contains(u8("QMenu::separator {background: gray;height: 1px;margin: 5px 0;}")));
   }
 
@@ -170,6 +172,8 @@ class MainWindowTest : public QObject {
       QVERIFY(window.current_tab);
       QCOMPARE(window.current_tab->account, combo_items(*window.combo_account).first());
       QCOMPARE(window.current_tab->acct_trades.size(), std::size_t{2});
+      QCOMPARE(window.current_tab->table->rowCount(), 2);
+      QCOMPARE(window.current_tab->parentWidget(), window.account_container);
       // The database in use is always the saved one.
       QVERIFY(ws.read_file(QStringLiteral("db_path.json")).contains(expected_path.toUtf8()));
     }
@@ -207,7 +211,7 @@ class MainWindowTest : public QObject {
     WindowOverDb w(ws, {{u8("A1")}, {u8("A2")}});
     MainWindow& window = *w.window;
     window.combo_account->setCurrentIndex(1);
-    QPointer<AccountPlaceholder> second = window.current_tab;
+    QPointer<AccountTab> second = window.current_tab;
     QCOMPARE(second->account, u8("A2"));
 
     window.on_load_db();
@@ -242,7 +246,7 @@ class MainWindowTest : public QObject {
     MainWindow& window = *w.window;
     const QString other = ws.path(QStringLiteral("other.db"));
     shell_test::make_trades_db(other, {{u8("A1")}}, 1);
-    QPointer<AccountPlaceholder> old_page = window.current_tab;
+    QPointer<AccountTab> old_page = window.current_tab;
     {
       ModalResponder cancel({ModalResponder::reject()});
       window.on_choose_db();
@@ -410,9 +414,57 @@ class MainWindowTest : public QObject {
     w.window->on_delete_account();
     w.window->on_capture_recap();
     w.window->on_export_csv();
-    QCOMPARE(responder.titles(), (QStringList{u8("Error"), u8("Récapitulatif"), u8("Erreur")}));
+    w.window->on_filter_trades();
+    QCOMPARE(responder.titles(), (QStringList{u8("Error"), u8("Récapitulatif"), u8("Erreur"), u8("Error")}));
     QCOMPARE(responder.texts(), (QStringList{u8("No account selected."), u8("Aucun compte sélectionné."),
-                                             u8("Aucun compte trouvé.")}));
+                                             u8("Aucun compte trouvé."), u8("No account selected.")}));
+  }
+
+  void filter_trades_command_data() {
+    QTest::addColumn<QString>("start");  // null: cancelled
+    QTest::addColumn<QString>("end");    // null: cancelled
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::addColumn<QDate>("page_start");
+    QTest::addColumn<QDate>("page_end");
+    QTest::addColumn<int>("rows");
+    const QString start_label = u8("Date de début (AAAA-MM-JJ) :");
+    const QString end_label = u8("Date de fin (AAAA-MM-JJ) :");
+    const QString invalid = u8("Format de date invalide. Utilisez AAAA-MM-JJ.");
+    const QDate first(2000, 1, 1);
+    const QDate today = QDate::currentDate();
+    QTest::newRow("two dates, one digit for month and day")
+        << u8("2025-3-5") << u8("2025-03-05") << QStringList{start_label, end_label} << QDate(2025, 3, 5)
+        << QDate(2025, 3, 5) << 2;
+    QTest::newRow("a range without trades") << u8("2025-03-06") << u8("2025-03-07")
+                                            << QStringList{start_label, end_label} << QDate(2025, 3, 6)
+                                            << QDate(2025, 3, 7) << 0;
+    QTest::newRow("dates in the wrong order are taken as they are")
+        << u8("2025-03-07") << u8("2025-03-01") << QStringList{start_label, end_label} << QDate(2025, 3, 7)
+        << QDate(2025, 3, 1) << 0;
+    QTest::newRow("30 February") << u8("2024-02-30") << u8("2024-03-01")
+                                 << QStringList{start_label, end_label, invalid} << first << today << 2;
+    QTest::newRow("a date with its time") << u8("2024-03-01") << u8("2024-03-01 10:00:00")
+                                          << QStringList{start_label, end_label, invalid} << first << today << 2;
+    QTest::newRow("end cancelled") << u8("2024-03-01") << QString() << QStringList{start_label, end_label} << first
+                                   << today << 2;
+    QTest::newRow("start cancelled") << QString() << u8("2024-03-01") << QStringList{start_label} << first << today
+                                     << 2;
+  }
+  void filter_trades_command() {
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    Workspace ws;
+    WindowOverDb w(ws, {{u8("A1")}, {u8("A2")}});
+    const auto answer = [](const QString& text) {
+      return text.isNull() ? ModalResponder::reject() : ModalResponder::enter_text(text);
+    };
+    ModalResponder responder({answer(start), answer(end), ModalResponder::accept()});
+    menu_action(*w.window, u8("Filtrer les Trades par date"))->trigger();
+    QTEST(responder.texts(), "dialogs");
+    for (const QString& title : responder.titles().mid(0, 2)) QCOMPARE(title, u8("Filtrer les Trades"));
+    QTEST(w.window->current_tab->date_start_edit->date(), "page_start");
+    QTEST(w.window->current_tab->date_end_edit->date(), "page_end");
+    QTEST(w.window->current_tab->table->rowCount(), "rows");
   }
 
   void export_csv_data() {
