@@ -1,12 +1,38 @@
 # Quorvane's application shell (start-up, splash, themes, main window and its
 # commands) and the Quorvane program, with its translation and pictures.
-find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools Charts)
+
+# The colour themes and the chart colour defaults they set, read by the shell
+# and by the charts.
+add_library(quorvane_theme STATIC
+  chart_defaults.cpp
+  theme_manager.cpp
+)
+target_include_directories(quorvane_theme PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+target_link_libraries(quorvane_theme PUBLIC Qt6::Widgets nlohmann_json::nlohmann_json)
+
+# The chart layer on Qt Charts (figure canvas, ticks, texts, hover cursor,
+# navigation toolbar) and the account view's chart widgets built on it.
+add_library(quorvane_charts STATIC
+  chart_ticks.cpp
+  chart_items.cpp
+  chart_line.cpp
+  chart_canvas.cpp
+  hover_cursor.cpp
+  chart_host.cpp
+  modal_dialogs.cpp
+  navigation_toolbar.cpp
+  themed_navigation_toolbar.cpp
+  pie_chart_canvas.cpp
+  plot_canvas.cpp
+)
+target_include_directories(quorvane_charts PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+target_link_libraries(quorvane_charts PUBLIC quorvane_store quorvane_theme Qt6::Widgets Qt6::Charts
+  PRIVATE nlohmann_json::nlohmann_json)
 
 # Everything but the entry, so the tests can build the real windows.
 add_library(quorvane_shell STATIC
-  chart_defaults.cpp
   language_setting.cpp
-  theme_manager.cpp
   account_placeholder.cpp
   proposed_file_name.cpp
   sync_client_process.cpp
@@ -15,7 +41,8 @@ add_library(quorvane_shell STATIC
   startup.cpp
 )
 target_include_directories(quorvane_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(quorvane_shell PUBLIC quorvane_store Qt6::Widgets nlohmann_json::nlohmann_json)
+target_link_libraries(quorvane_shell PUBLIC quorvane_store quorvane_theme quorvane_charts Qt6::Widgets
+  nlohmann_json::nlohmann_json)
 
 add_executable(Quorvane WIN32 main.cpp)
 target_link_libraries(Quorvane PRIVATE quorvane_shell)

@@ -109,6 +109,19 @@ std::vector<EvolutionPoint> compute_account_evolution(const std::vector<TradeRow
   return compute_account_evolution(make_trade_series(trades), base_capital);
 }
 
+std::vector<TradeRow> trades_in_evolution_order(const std::vector<TradeRow>& trades, const TradeSeries& series) {
+  std::vector<TradeRow> out;
+  out.reserve(trades.size());
+  for (const std::uint32_t i : time_order(series.close_times)) {
+    if (series.close_times[i] != TradeSeries::NO_TIME) out.push_back(trades[i]);
+  }
+  return out;
+}
+
+std::vector<TradeRow> trades_in_evolution_order(const std::vector<TradeRow>& trades) {
+  return trades_in_evolution_order(trades, make_trade_series(trades));
+}
+
 std::vector<EvolutionPoint> compute_periodic_evolution(const TradeSeries& series, double base_capital,
                                                        QStringView period) {
   const Period p = period_from_name(period);

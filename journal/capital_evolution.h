@@ -47,6 +47,13 @@ TradeSeries make_trade_series(const std::vector<TradeRow>& trades);
 std::vector<EvolutionPoint> compute_account_evolution(const std::vector<TradeRow>& trades, double base_capital);
 std::vector<EvolutionPoint> compute_account_evolution(const TradeSeries& series, double base_capital);
 
+// The trades that compute_account_evolution gives a dated point, in the
+// order of those points: the same stable sort on the full close time, the
+// trades without one left out. Element k is the trade of the k-th point the
+// equity chart draws.
+std::vector<TradeRow> trades_in_evolution_order(const std::vector<TradeRow>& trades);
+std::vector<TradeRow> trades_in_evolution_order(const std::vector<TradeRow>& trades, const TradeSeries& series);
+
 // One point per period holding a trade with a readable close time, in time
 // order: the close time of the period's first trade and the capital before
 // it. Trades whose close time cannot be read count nowhere. `period` is

@@ -4,6 +4,7 @@
 #include "db_config.h"
 #include "db_connection.h"
 #include "db_utils.h"
+#include "guarded_call.h"
 #include "language_setting.h"
 #include "proposed_file_name.h"
 #include "sqlite_db.h"
@@ -228,13 +229,7 @@ QPixmap account_snapshot(QWidget& page, const QString& background) {
 
 template <typename Command>
 void MainWindow::run_guarded(const char* what, Command&& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    qWarning().noquote() << QString::fromUtf8(what) + QStringLiteral(": ") + QString::fromUtf8(e.what());
-  } catch (...) {
-    qWarning().noquote() << QString::fromUtf8(what) + QStringLiteral(": unknown error");
-  }
+  qv::run_guarded(what, std::forward<Command>(command));
 }
 
 MainWindow::MainWindow(const MainWindowSetup& setup) : QMainWindow(nullptr), stop_wait_(setup.stop_wait) {

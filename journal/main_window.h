@@ -2,6 +2,7 @@
 #pragma once
 
 #include "account_placeholder.h"
+#include "chart_host.h"
 #include "trade_row.h"
 
 #include <QMainWindow>
@@ -52,14 +53,15 @@ struct MainWindowSetup {
   std::chrono::milliseconds stop_wait{5000};
 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::TradeDatabaseHolder {
   Q_OBJECT
 
  public:
   explicit MainWindow(const MainWindowSetup& setup = {});
   ~MainWindow() override;
 
-  void refresh_all_tabs();
+  void refresh_all_tabs() override;
+  QString trade_db_file() const override { return db_file; }
   void update_dtc_indicator(bool running);
   void create_menus();
   void change_language_dialog();

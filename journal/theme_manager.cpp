@@ -281,13 +281,17 @@ QString theme_colour_or_light(const ThemeDefinition& theme, const char* key) {
   return light.is_string() ? QString::fromStdString(light.get<std::string>()) : QString();
 }
 
-int toolbar_icon_size_of(const ThemeDefinition& theme) {
+int toolbar_icon_size_of(const ThemeDefinition& theme, int fallback) {
   const ThemeDefinition& value = theme_value(theme, TOOLBAR_ICON_SIZE_KEY);
   if (value.is_number_integer()) {
     const auto size = value.get<long long>();
     if (size >= 1 && size <= 1024) return static_cast<int>(size);
   }
-  return theme_value(light_theme(), TOOLBAR_ICON_SIZE_KEY).get<int>();
+  return fallback;
+}
+
+int toolbar_icon_size_of(const ThemeDefinition& theme) {
+  return toolbar_icon_size_of(theme, theme_value(light_theme(), TOOLBAR_ICON_SIZE_KEY).get<int>());
 }
 
 const ThemeDefinition& theme_or(const QString& name, const char* fallback_name) {

@@ -89,8 +89,9 @@ const ThemeDefinition& theme_value(const ThemeDefinition& theme, const char* key
 QString theme_colour_or_light(const ThemeDefinition& theme, const char* key);
 
 // The toolbar icon size: the theme's whole number from 1 to 1024, else the
-// size of "Thème Clair".
+// size of "Thème Clair" (or `fallback`).
 int toolbar_icon_size_of(const ThemeDefinition& theme);
+int toolbar_icon_size_of(const ThemeDefinition& theme, int fallback);
 
 // The theme with this name, or the theme named `fallback_name` when there is
 // none of that name.
