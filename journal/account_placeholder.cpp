@@ -13,7 +13,11 @@ AccountPlaceholder::AccountPlaceholder(const QString& account_name, std::vector<
       account(account_name),
       acct_trades(std::move(trades)),
       account_info(std::move(info)),
-      db_file(db_path) {}
+      db_file(db_path) {
+  if (const qv::Value* base = find_account_info(account_info, QStringLiteral("base_capital"))) {
+    base_capital = qv::number_of(*base).value_or(0.0);
+  }
+}
 
 void AccountPlaceholder::reload_data(std::vector<qv::TradeRow> trades, const AccountInfo& /*info*/) {
   acct_trades = std::move(trades);

@@ -31,5 +31,7 @@ class AccountPlaceholder : public QWidget {
   QString account;
   std::vector<qv::TradeRow> acct_trades;
   AccountInfo account_info;
+  // The account's base capital from `account_info`; 0 when it has none.
+  double base_capital = 0.0;
   QString db_file;
 };

@@ -73,10 +73,11 @@ void remove_translators() {
 
 const QStringList FRENCH_MENUS = {
     u8("Fichier: Choisir la DB | Charger les données | --- | Changer de langue | --- | Quitter"),
-    u8("Outils: Exporter CSV | --- | Supprimer un Trade | Supprimer un compte"),
+    u8("Outils: Rapport | Exporter PDF (Rapide) | Exporter CSV | --- | Supprimer un Trade | Supprimer un compte | --- | "
+       "Trades Analyse"),
     u8("Client DTC: Intervalle de rafraîchissement | Démarrage du Client DTC | Arrêt du Client DTC"),
     u8("Thème: Thème Clair | Thème Foncé | Thème Bleu | Thème BlackGold | --- | Personnaliser le Thème..."),
-    u8("Aide: Documentation | --- | À propos"),
+    u8("Aide: Documentation Statistiques Avancées | Documentation | --- | À propos"),
 };
 
 }  // namespace

@@ -183,10 +183,11 @@ class StartupTest : public QObject {
     QCOMPARE(window.windowTitle(), u8("Quorvane - Version 4.0"));
     QCOMPARE(shell_test::menu_tree(window),
              (QStringList{u8("File: Choose the DB | Load the data | --- | Change language | --- | Quit"),
-                          u8("Tools: Export CSV | --- | Delete a Trade | Delete an account"),
+                          u8("Tools: Report | Export PDF (Quick) | Export CSV | --- | Delete a Trade | Delete an account | "
+                             "--- | Trade Analysis"),
                           u8("DTC Client: Refresh interval | Start the DTC Client | Stop the DTC Client"),
                           u8("Theme: Light Theme | Dark Theme | Blue Theme | BlackGold Theme | --- | Customise the Theme..."),
-                          u8("Help: Documentation | --- | About")}));
+                          u8("Help: Advanced Statistics Documentation | Documentation | --- | About")}));
     QStringList labels;
     for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
       if (!label->text().isEmpty()) labels << label->text();
