@@ -65,6 +65,9 @@ class ChartCanvas : public QChartView {
   QFont font_pt(double points, bool bold = false) const;
   // The figure in pixels.
   QSize figure_size() const;
+  // A layout gives the canvas the figure's starting size when it can.
+  QSize sizeHint() const override { return start_size_; }
+  QSize minimumSizeHint() const override { return QSize(10, 10); }
 
   // Colours of the figure and of the plotting area.
   void set_figure_background(const QColor& colour);

@@ -31,6 +31,26 @@ double overlap_area(const QRectF& a, const QRectF& b) {
   return r.isValid() ? r.width() * r.height() : 0.0;
 }
 
+// A box of this size whose point named by `align` stands on `anchor`.
+QRectF aligned_box(const QSizeF& size, const QPointF& anchor, Qt::Alignment align) {
+  QRectF box(QPointF(0, 0), size);
+  if (align & Qt::AlignLeft) {
+    box.moveLeft(anchor.x());
+  } else if (align & Qt::AlignRight) {
+    box.moveRight(anchor.x());
+  } else {
+    box.moveLeft(anchor.x() - size.width() / 2);
+  }
+  if (align & Qt::AlignTop) {
+    box.moveTop(anchor.y());
+  } else if (align & Qt::AlignBottom) {
+    box.moveBottom(anchor.y());
+  } else {
+    box.moveTop(anchor.y() - size.height() / 2);
+  }
+  return box;
+}
+
 QColor with_alpha(QColor c, double alpha) {
   c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
   return c;
@@ -105,23 +125,7 @@ QRectF TextBlock::turned_box_at(const QPointF& anchor) const {
   QTransform turn;
   turn.rotate(-style.rotation);
   const QRectF turned = turn.mapRect(QRectF(-s.width() / 2, -s.height() / 2, s.width(), s.height()));
-  QRectF box(QPointF(0, 0), turned.size());
-  const Qt::Alignment a = style.align;
-  if (a & Qt::AlignLeft) {
-    box.moveLeft(anchor.x());
-  } else if (a & Qt::AlignRight) {
-    box.moveRight(anchor.x());
-  } else {
-    box.moveLeft(anchor.x() - box.width() / 2);
-  }
-  if (a & Qt::AlignTop) {
-    box.moveTop(anchor.y());
-  } else if (a & Qt::AlignBottom) {
-    box.moveBottom(anchor.y());
-  } else {
-    box.moveTop(anchor.y() - box.height() / 2);
-  }
-  return box;
+  return aligned_box(turned.size(), anchor, style.align);
 }
 
 void TextBlock::paint(QPainter& painter, const QPointF& anchor) const {
@@ -415,22 +419,7 @@ void LegendItem::relayout() {
   const double n = static_cast<double>(entries_.size());
   const double width = 2 * style_.border_pad * fs + style_.handle_length * fs + style_.handle_text_pad * fs + text_width;
   const double height = 2 * style_.border_pad * fs + n * row + std::max(0.0, n - 1) * style_.label_spacing * fs;
-  const QPointF corner = canvas()->to_display(Coords::Figure, at_);
-  QRectF box(0, 0, width, height);
-  if (align_ & Qt::AlignLeft) {
-    box.moveLeft(corner.x());
-  } else if (align_ & Qt::AlignRight) {
-    box.moveRight(corner.x());
-  } else {
-    box.moveLeft(corner.x() - width / 2);
-  }
-  if (align_ & Qt::AlignTop) {
-    box.moveTop(corner.y());
-  } else if (align_ & Qt::AlignBottom) {
-    box.moveBottom(corner.y());
-  } else {
-    box.moveTop(corner.y() - height / 2);
-  }
+  const QRectF box = aligned_box(QSizeF(width, height), canvas()->to_display(Coords::Figure, at_), align_);
   prepareGeometryChange();
   box_ = box;
   update();
@@ -549,11 +538,18 @@ void CalloutItem::relayout() {
     const QRectF b = box_for(p, target_display_);
     return std::pair(overlap_area(b, figure), overlap_area(b, plot));
   };
+  // Areas that differ by less than a pixel are equal: rounding must not
+  // move the box.
+  auto better = [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+    constexpr double same = 0.5;
+    if (std::abs(a.first - b.first) > same) return a.first > b.first;
+    return a.second > b.second + same;
+  };
   Placement best = placement_;
   auto best_score = score(best);
   for (const Placement p : {Placement::UpLeft, Placement::UpRight, Placement::DownRight, Placement::DownLeft}) {
     const auto s = score(p);
-    if (s > best_score) {
+    if (better(s, best_score)) {
       best = p;
       best_score = s;
     }

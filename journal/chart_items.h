@@ -219,7 +219,7 @@ class LegendItem : public CanvasItem {
   struct Style {
     double font_pt = 10.0;
     QColor text_colour = QColor(Qt::black);
-    QColor face = QColor(Qt::white);
+    QColor face;  // none: the plotting area's background
     double face_alpha = 0.8;
     QColor edge = QColor(QStringLiteral("#cccccc"));
     double edge_width_pt = 0.3;

@@ -26,11 +26,24 @@ double ceil_multiple(double v, double step) {
   return std::abs(q - r) < EDGE_TOLERANCE * std::max(1.0, std::abs(q)) ? r : std::ceil(q);
 }
 
-std::vector<double> multiples(double vmin, double vmax, double step) {
-  const double low = floor_multiple(vmin, step);
-  const double high = ceil_multiple(vmax, step);
+// A step written as mantissa x 10^exponent, so that its multiples come out
+// as the nearest reals to the exact values (3 x 0.2 gives 0.6, not
+// 0.6000000000000001).
+struct Step {
+  double mantissa;
+  int exponent;
+  double value() const { return exponent >= 0 ? mantissa * std::pow(10.0, exponent) : mantissa / std::pow(10.0, -exponent); }
+  double times(double k) const {
+    return exponent >= 0 ? k * mantissa * std::pow(10.0, exponent) : k * mantissa / std::pow(10.0, -exponent);
+  }
+};
+
+std::vector<double> multiples(double vmin, double vmax, const Step& step) {
+  const double s = step.value();
+  const double low = floor_multiple(vmin, s);
+  const double high = ceil_multiple(vmax, s);
   std::vector<double> out;
-  for (double k = low; k <= high; k += 1.0) out.push_back(k * step);
+  for (double k = low; k <= high; k += 1.0) out.push_back(step.times(k));
   return out;
 }
 
@@ -46,24 +59,24 @@ std::size_t inside_count(const std::vector<double>& ticks, double vmin, double v
 std::vector<double> nice_ticks(double vmin, double vmax, int max_intervals, bool integer) {
   if (!std::isfinite(vmin) || !std::isfinite(vmax) || !(vmin < vmax) || max_intervals < 1) return {};
   const double raw_step = (vmax - vmin) / max_intervals;
-  const double scale = std::pow(10.0, std::floor(std::log10(raw_step)));
+  const int exponent = static_cast<int>(std::floor(std::log10(raw_step)));
   // The candidate steps around the raw step, smallest first.
-  std::vector<double> steps;
-  for (const double factor : {0.1, 1.0, 10.0}) {
-    for (const double s : NICE_STEPS) {
-      const double step = s * scale * factor;
-      if (integer && step < 1.0) continue;
-      if (integer && std::abs(step - std::round(step)) > 1e-9) continue;
+  std::vector<Step> steps;
+  for (const int e : {exponent - 1, exponent, exponent + 1}) {
+    for (const double m : NICE_STEPS) {
+      const Step step{m, e};
+      const double v = step.value();
+      if (integer && (v < 1.0 || std::abs(v - std::round(v)) > 1e-9)) continue;
       steps.push_back(step);
     }
   }
-  std::sort(steps.begin(), steps.end());
-  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
-  if (steps.empty()) steps.push_back(1.0);
+  std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.value() < b.value(); });
+  if (steps.empty()) steps.push_back({1.0, 0});
 
   // The first step at which the range spans at most max_intervals steps;
   // smaller ones are tried in turn when it leaves fewer than two ticks inside.
-  auto first = std::find_if(steps.begin(), steps.end(), [&](double s) { return s >= raw_step * (1.0 - 1e-12); });
+  auto first = std::find_if(steps.begin(), steps.end(),
+                            [&](const Step& s) { return s.value() >= raw_step * (1.0 - 1e-12); });
   if (first == steps.end()) first = std::prev(steps.end());
   std::vector<double> ticks;
   for (auto it = first;; --it) {

@@ -93,6 +93,26 @@ TEST(AccountEvolution, puts_unreadable_close_times_first_and_counts_them) {
   EXPECT_EQ(compute_periodic_evolution(trades, 1000.0, u"day"), periodic);
 }
 
+TEST(AccountEvolution, names_the_trade_of_each_dated_point_in_point_order) {
+  // Text order (the store's) differs from time order for an unpadded hour; a
+  // bare date and a missing time get no dated point; equal times keep their order.
+  std::vector<TradeRow> trades = {trade(text("2024-01-02 10:00:00"), 1.0), trade(text("2024-01-02 9:00:00"), 2.0),
+                                  trade(text("2024-01-02"), 3.0),          trade(Value(), 4.0),
+                                  trade(text("2024-01-02 10:00:00"), 5.0)};
+  for (std::size_t i = 0; i < trades.size(); ++i) trades[i][TRADE_ID] = static_cast<long long>(i + 1);
+  const std::vector<TradeRow> ordered = trades_in_evolution_order(trades);
+  std::vector<long long> ids;
+  for (const TradeRow& t : ordered) ids.push_back(std::get<long long>(t[TRADE_ID]));
+  EXPECT_EQ(ids, (std::vector<long long>{2, 1, 5}));
+  // Element k is the trade of the k-th dated point.
+  std::vector<EvolutionPoint> dated;
+  for (const EvolutionPoint& p : compute_account_evolution(trades, 0.0)) {
+    if (p.date) dated.push_back(p);
+  }
+  ASSERT_EQ(dated.size(), ordered.size());
+  for (std::size_t k = 0; k < dated.size(); ++k) EXPECT_EQ(parse_dt(ordered[k][TRADE_CLOSE_DATETIME]), dated[k].date);
+}
+
 TEST(PeriodicEvolution, carries_the_capital_at_the_start_of_each_month) {
   std::vector<TradeRow> trades = {trade(text("2024-03-01 09:00:00"), 10.0), trade(text("2024-03-15 09:00:00"), 20.0),
                                   trade(text("2024-03-31 23:00:00"), 30.0)};
