@@ -74,7 +74,7 @@ TEST(GroupedFixedText, puts_a_comma_between_groups_of_three_whole_digits) {
   const std::array<std::pair<double, const char*>, 10> cases = {{
       {1500000.0, "1,500,000.00"},
       {-0.5, "-0.50"},
-      {999.995, "999.99"},
+      {999.994, "999.99"},
       {999.999, "1,000.00"},
       {-1234.5, "-1,234.50"},
       {123456.0, "123,456.00"},

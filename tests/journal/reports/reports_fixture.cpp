@@ -80,19 +80,6 @@ BrowserRecorder::BrowserRecorder() : urls_(std::make_shared<QList<QUrl>>()) {
 
 BrowserRecorder::~BrowserRecorder() { qv::set_url_opener(std::move(previous_)); }
 
-ScopedEnvironment::ScopedEnvironment(const char* name, const QString& value)
-    : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-  qputenv(name, value.toLocal8Bit());
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-  if (had_) {
-    qputenv(name_, old_);
-  } else {
-    qunsetenv(name_);
-  }
-}
-
 StdoutCapture::StdoutCapture(const QString& file) : file_(file) {
   std::fflush(stdout);
   saved_fd_ = ::dup(STDOUT_FILENO);

@@ -69,18 +69,6 @@ class BrowserRecorder {
   qv::UrlOpener previous_;
 };
 
-// Sets an environment variable for the scope, then restores it.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const QString& value);
-  ~ScopedEnvironment();
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
-
 // Sends the process's standard output into a file for the scope; text()
 // reads what was written so far.
 class StdoutCapture {

@@ -2,6 +2,7 @@
 #include "db_utils.h"
 #include "pdf_page.h"
 #include "reports_fixture.h"
+#include "store_fixture.h"
 #include "trade_stats.h"
 
 #include <QCoreApplication>
@@ -468,7 +469,7 @@ class ReportGeneratorTest : public QObject {
   void pdf_failures_leave_no_file_and_no_temporary_image() {
     Workspace ws;
     const QString temp = ws.make_folder(u8("tmp"));
-    reports_test::ScopedEnvironment tmpdir("TMPDIR", temp);
+    qv::test::ScopedEnv tmpdir("TMPDIR", temp.toLocal8Bit().constData());
     const QString db = reports_test::make_report_db(ws, {{ACCOUNT, 10000.0}}, reports_test::sample_trades());
 
     // No account: nothing drawn, nothing written, no box.
