@@ -469,6 +469,219 @@
     </message>
 </context>
 <context>
+    <name>NavigationToolbar</name>
+    <message>
+        <source>Accueil</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Revenir à la vue d&apos;origine</source>
+        <translation>Back to the original view</translation>
+    </message>
+    <message>
+        <source>Précédente</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Revenir à la vue précédente</source>
+        <translation>Back to the previous view</translation>
+    </message>
+    <message>
+        <source>Suivante</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Aller à la vue suivante</source>
+        <translation>Forward to the next view</translation>
+    </message>
+    <message>
+        <source>Déplacer</source>
+        <translation>Pan</translation>
+    </message>
+    <message>
+        <source>Bouton gauche : déplacer la vue ; bouton droit : l&apos;agrandir ou la réduire</source>
+        <translation>Left button: move the view; right button: zoom it in or out</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Agrandir le rectangle tracé (bouton droit : réduire)</source>
+        <translation>Zoom into the rectangle drawn (right button: zoom out)</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Enregistrer le graphique en image</source>
+        <translation>Save the chart as an image</translation>
+    </message>
+    <message>
+        <source>Enregistrer le graphique</source>
+        <translation>Save the chart</translation>
+    </message>
+    <message>
+        <source>Images PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;enregistrement du graphique</source>
+        <translation>Error while saving the chart</translation>
+    </message>
+</context>
+<context>
+    <name>PieChartCanvas</name>
+    <message>
+        <source>Aucune donnée</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Capital</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>Profit</translation>
+    </message>
+    <message>
+        <source>Répartition
+ du Capital</source>
+        <translation>Capital
+ breakdown</translation>
+    </message>
+    <message>
+        <source>Perte</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>Gagnants</source>
+        <translation>Winners</translation>
+    </message>
+    <message>
+        <source>Perdants</source>
+        <translation>Losers</translation>
+    </message>
+    <message>
+        <source>Neutres</source>
+        <translation>Neutral</translation>
+    </message>
+    <message>
+        <source>Répartition
+ des Trades</source>
+        <translation>Trades
+ breakdown</translation>
+    </message>
+</context>
+<context>
+    <name>PlotCanvas</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Compte</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Symbole</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Profit/Loss</source>
+        <translation>Profit/Loss</translation>
+    </message>
+    <message>
+        <source>Remarques</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Évaluation</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>État émotionnel</source>
+        <translation>Emotional state</translation>
+    </message>
+    <message>
+        <source>Date d&apos;ouverture</source>
+        <translation>Open date</translation>
+    </message>
+    <message>
+        <source>Date de clôture</source>
+        <translation>Close date</translation>
+    </message>
+    <message>
+        <source>Prix d&apos;entrée</source>
+        <translation>Entry price</translation>
+    </message>
+    <message>
+        <source>Prix de sortie</source>
+        <translation>Exit price</translation>
+    </message>
+    <message>
+        <source>Quantité</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Frais</source>
+        <translation>Fees</translation>
+    </message>
+    <message>
+        <source>Type de trade</source>
+        <translation>Trade type</translation>
+    </message>
+    <message>
+        <source>Aucune donnée</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>Évolution du compte</source>
+        <translation>Account evolution</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Capital</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Détails du Trade</source>
+        <translation>Trade details</translation>
+    </message>
+    <message>
+        <source>Capture d&apos;écran</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Ajouter/Remplacer image</source>
+        <translation>Add/Replace image</translation>
+    </message>
+    <message>
+        <source>Sélectionner une image</source>
+        <translation>Select an image</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Impossible de trouver la DB ou la fenêtre principale.</source>
+        <translation>Cannot find the database or the main window.</translation>
+    </message>
+    <message>
+        <source>Enregistré</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Détails enregistrés.</source>
+        <translation>Details saved.</translation>
+    </message>
+</context>
+<context>
     <name>ReportChoiceDialog</name>
     <message>
         <source>Choix du rapport</source>
@@ -747,219 +960,6 @@
     <message>
         <source>Rapport d&apos;analyse du Quorvane</source>
         <translation>Quorvane analysis report</translation>
-    </message>
-</context>
-<context>
-    <name>NavigationToolbar</name>
-    <message>
-        <source>Accueil</source>
-        <translation>Home</translation>
-    </message>
-    <message>
-        <source>Revenir à la vue d&apos;origine</source>
-        <translation>Back to the original view</translation>
-    </message>
-    <message>
-        <source>Précédente</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Revenir à la vue précédente</source>
-        <translation>Back to the previous view</translation>
-    </message>
-    <message>
-        <source>Suivante</source>
-        <translation>Forward</translation>
-    </message>
-    <message>
-        <source>Aller à la vue suivante</source>
-        <translation>Forward to the next view</translation>
-    </message>
-    <message>
-        <source>Déplacer</source>
-        <translation>Pan</translation>
-    </message>
-    <message>
-        <source>Bouton gauche : déplacer la vue ; bouton droit : l&apos;agrandir ou la réduire</source>
-        <translation>Left button: move the view; right button: zoom it in or out</translation>
-    </message>
-    <message>
-        <source>Zoom</source>
-        <translation>Zoom</translation>
-    </message>
-    <message>
-        <source>Agrandir le rectangle tracé (bouton droit : réduire)</source>
-        <translation>Zoom into the rectangle drawn (right button: zoom out)</translation>
-    </message>
-    <message>
-        <source>Enregistrer</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Enregistrer le graphique en image</source>
-        <translation>Save the chart as an image</translation>
-    </message>
-    <message>
-        <source>Enregistrer le graphique</source>
-        <translation>Save the chart</translation>
-    </message>
-    <message>
-        <source>Images PNG (*.png)</source>
-        <translation>PNG images (*.png)</translation>
-    </message>
-    <message>
-        <source>Erreur lors de l&apos;enregistrement du graphique</source>
-        <translation>Error while saving the chart</translation>
-    </message>
-</context>
-<context>
-    <name>PieChartCanvas</name>
-    <message>
-        <source>Aucune donnée</source>
-        <translation>No data</translation>
-    </message>
-    <message>
-        <source>Capital</source>
-        <translation>Capital</translation>
-    </message>
-    <message>
-        <source>Profit</source>
-        <translation>Profit</translation>
-    </message>
-    <message>
-        <source>Répartition
- du Capital</source>
-        <translation>Capital
- breakdown</translation>
-    </message>
-    <message>
-        <source>Perte</source>
-        <translation>Loss</translation>
-    </message>
-    <message>
-        <source>Gagnants</source>
-        <translation>Winners</translation>
-    </message>
-    <message>
-        <source>Perdants</source>
-        <translation>Losers</translation>
-    </message>
-    <message>
-        <source>Neutres</source>
-        <translation>Neutral</translation>
-    </message>
-    <message>
-        <source>Répartition
- des Trades</source>
-        <translation>Trades
- breakdown</translation>
-    </message>
-</context>
-<context>
-    <name>PlotCanvas</name>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>Compte</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>Symbole</source>
-        <translation>Symbol</translation>
-    </message>
-    <message>
-        <source>Profit/Loss</source>
-        <translation>Profit/Loss</translation>
-    </message>
-    <message>
-        <source>Remarques</source>
-        <translation>Remarks</translation>
-    </message>
-    <message>
-        <source>Évaluation</source>
-        <translation>Evaluation</translation>
-    </message>
-    <message>
-        <source>État émotionnel</source>
-        <translation>Emotional state</translation>
-    </message>
-    <message>
-        <source>Date d&apos;ouverture</source>
-        <translation>Open date</translation>
-    </message>
-    <message>
-        <source>Date de clôture</source>
-        <translation>Close date</translation>
-    </message>
-    <message>
-        <source>Prix d&apos;entrée</source>
-        <translation>Entry price</translation>
-    </message>
-    <message>
-        <source>Prix de sortie</source>
-        <translation>Exit price</translation>
-    </message>
-    <message>
-        <source>Quantité</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>Frais</source>
-        <translation>Fees</translation>
-    </message>
-    <message>
-        <source>Type de trade</source>
-        <translation>Trade type</translation>
-    </message>
-    <message>
-        <source>Aucune donnée</source>
-        <translation>No data</translation>
-    </message>
-    <message>
-        <source>Évolution du compte</source>
-        <translation>Account evolution</translation>
-    </message>
-    <message>
-        <source>Capital</source>
-        <translation>Capital</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Détails du Trade</source>
-        <translation>Trade details</translation>
-    </message>
-    <message>
-        <source>Capture d&apos;écran</source>
-        <translation>Screenshot</translation>
-    </message>
-    <message>
-        <source>Ajouter/Remplacer image</source>
-        <translation>Add/Replace image</translation>
-    </message>
-    <message>
-        <source>Sélectionner une image</source>
-        <translation>Select an image</translation>
-    </message>
-    <message>
-        <source>Erreur</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Impossible de trouver la DB ou la fenêtre principale.</source>
-        <translation>Cannot find the database or the main window.</translation>
-    </message>
-    <message>
-        <source>Enregistré</source>
-        <translation>Saved</translation>
-    </message>
-    <message>
-        <source>Détails enregistrés.</source>
-        <translation>Details saved.</translation>
     </message>
 </context>
 <context>
