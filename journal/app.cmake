@@ -38,6 +38,23 @@ add_library(quorvane_behaviour STATIC
 target_include_directories(quorvane_behaviour PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(quorvane_behaviour PUBLIC quorvane_store Qt6::Widgets nlohmann_json::nlohmann_json)
 
+# The account reports (PDF on libharu, HTML with chart images), the report
+# choice, the trade analysis and the statistics documentation.
+find_library(HPDF_LIBRARY hpdf REQUIRED)
+find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+add_library(quorvane_reports STATIC
+  proposed_file_name.cpp
+  pdf_page.cpp
+  report_charts.cpp
+  report_generator.cpp
+  report_choice_dialog.cpp
+  trades_analyse.cpp
+  advanced_stats_help.cpp
+)
+target_include_directories(quorvane_reports PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" PRIVATE "${HPDF_INCLUDE_DIR}")
+target_link_libraries(quorvane_reports PUBLIC quorvane_store quorvane_theme quorvane_charts Qt6::Widgets
+  PRIVATE "${HPDF_LIBRARY}")
+
 # Everything but the entry, so the tests can build the real windows.
 add_library(quorvane_shell STATIC
   language_setting.cpp
@@ -57,7 +74,7 @@ add_library(quorvane_shell STATIC
 )
 target_include_directories(quorvane_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(quorvane_shell PUBLIC quorvane_store quorvane_theme quorvane_charts quorvane_trade_entry
-  quorvane_behaviour Qt6::Widgets nlohmann_json::nlohmann_json)
+  quorvane_behaviour quorvane_reports Qt6::Widgets nlohmann_json::nlohmann_json)
 
 add_executable(Quorvane WIN32 main.cpp)
 target_link_libraries(Quorvane PRIVATE quorvane_shell)
@@ -79,3 +96,5 @@ set(QV_QM_FILE "${QK_BIN_DIR}/translations/app_en.qm" CACHE INTERNAL "The compil
 foreach(picture starter.dat pix.dat)
   configure_file("${CMAKE_CURRENT_SOURCE_DIR}/Datas/${picture}" "${QK_BIN_DIR}/Datas/${picture}" COPYONLY)
 endforeach()
+# The reports' banner, our own artwork.
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/images/banner.png" "${QK_BIN_DIR}/images/banner.png" COPYONLY)

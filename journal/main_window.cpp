@@ -4,6 +4,7 @@
 #include "averaging_down_dialog.h"
 #include "analyse_compportemental.h"
 #include "analyse_compportemental_window.h"
+#include "advanced_stats_help.h"
 #include "csv_export.h"
 #include "db_config.h"
 #include "db_connection.h"
@@ -13,11 +14,14 @@
 #include "modal_dialogs.h"
 #include "proposed_file_name.h"
 #include "risk_management_dialog.h"
+#include "report_choice_dialog.h"
+#include "report_generator.h"
 #include "sqlite_db.h"
 #include "suivi_capital_module.h"
 #include "sync_client_process.h"
 #include "theme_manager.h"
 #include "trade_time.h"
+#include "trades_analyse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,6 +100,9 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     separator(MENU_FILE),
     {MENU_FILE, QT_TRANSLATE_NOOP("MainWindow", "Quitter"), nullptr, [](MainWindow& w) { w.close(); }},
 
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Rapport"), nullptr, [](MainWindow& w) { w.on_report(); }},
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Exporter PDF (Rapide)"), nullptr,
+     [](MainWindow& w) { w.on_export_pdf(); }},
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Exporter CSV"), nullptr, [](MainWindow& w) { w.on_export_csv(); }},
     separator(MENU_TOOLS),
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Snapshot Compte Courant"),
@@ -115,6 +122,8 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Supprimer un compte"), nullptr,
      [](MainWindow& w) { w.on_delete_account(); }},
     separator(MENU_TOOLS),
+    {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Trades Analyse"), nullptr,
+     [](MainWindow& w) { w.on_trades_analyse(); }},
     {MENU_TOOLS, QT_TRANSLATE_NOOP("MainWindow", "Analyse Comportementale"), nullptr,
      [](MainWindow& w) { w.on_analyze_behavioral(); }},
     separator(MENU_TOOLS),
@@ -142,6 +151,8 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {MENU_THEME, QT_TRANSLATE_NOOP("MainWindow", "Personnaliser le Thème..."), nullptr,
      [](MainWindow& w) { w.on_customize_theme(); }},
 
+    {MENU_HELP, QT_TRANSLATE_NOOP("MainWindow", "Documentation Statistiques Avancées"), nullptr,
+     [](MainWindow& w) { w.on_show_advanced_stats_help(); }},
     {MENU_HELP, QT_TRANSLATE_NOOP("MainWindow", "Documentation"), nullptr, [](MainWindow& w) { w.on_help(); }},
     separator(MENU_HELP),
     {MENU_HELP, QT_TRANSLATE_NOOP("MainWindow", "À propos"), nullptr, [](MainWindow& w) { w.on_about(); }},
@@ -637,6 +648,69 @@ bool MainWindow::delete_account(const QString& account) {
                               .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
   }
   return false;
+}
+
+namespace {
+
+// The save dialog of a report: its title, the account's proposed file name
+// and its filter; the empty text when cancelled.
+QString ask_report_path(QWidget* parent, const QString& account, bool pdf) {
+  return pdf ? QFileDialog::getSaveFileName(parent, MainWindow::tr("Exporter en PDF"),
+                                            proposed_file_name(account, QStringLiteral("_rapport.pdf")),
+                                            MainWindow::tr("Fichiers PDF (*.pdf)"))
+             : QFileDialog::getSaveFileName(parent, MainWindow::tr("Exporter en HTML"),
+                                            proposed_file_name(account, QStringLiteral("_rapport.html")),
+                                            MainWindow::tr("Fichiers HTML (*.html)"));
+}
+
+}  // namespace
+
+void MainWindow::on_export_pdf() {
+  const std::optional<QString> account = choose_account();
+  if (!account) return;
+  const QString path = ask_report_path(this, *account, true);
+  if (path.isEmpty()) return;
+  qv::generate_pdf_report(path, db_file, *account);
+}
+
+void MainWindow::on_report() {
+  QString choice;
+  {
+    ReportChoiceDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    choice = dialog.get_choice();
+  }
+  const std::optional<QString> account = choose_account();
+  if (!account) return;
+  const bool pdf = choice == QLatin1String("pdf");
+  const QString path = ask_report_path(this, *account, pdf);
+  if (path.isEmpty()) return;
+  if (pdf) {
+    qv::generate_pdf_report(path, db_file, *account);
+  } else if (qv::generate_html_report(path, db_file, *account)) {
+    // A report that could not be written is not shown: the browser would
+    // show an older file of that name, or nothing.
+    qv::open_report_in_browser(path);
+  }
+}
+
+void MainWindow::on_show_advanced_stats_help() {
+  if (!current_tab) {
+    QMessageBox::warning(this, tr("Erreur"), tr("Aucun compte sélectionné."));
+    return;
+  }
+  qv::AdvancedStatistics stats =
+      qv::compute_advanced_statistics(current_tab->acct_trades, db_file, current_tab->account, current_tab->base_capital);
+  AdvancedStatsHelpDialog dialog(std::move(stats), this);
+  dialog.exec();
+}
+
+void MainWindow::on_trades_analyse() {
+  if (!current_tab) {
+    QMessageBox::warning(this, tr("Erreur"), tr("Aucun compte sélectionné."));
+    return;
+  }
+  qv::display_analysis_report(db_file, current_tab->account, this);
 }
 
 void MainWindow::on_export_csv() {

@@ -80,7 +80,16 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   void on_delete_trade();
   // Narrows the page on show to two typed dates.
   void on_filter_trades();
+  // The one-page PDF summary of the selector's account.
+  void on_export_pdf();
   void on_export_csv();
+  // The report of the trader's choice for the selector's account: the PDF
+  // summary, or the HTML report, opened in the browser once it is written.
+  void on_report();
+  // The documentation of the statistics, filled with the shown account's.
+  void on_show_advanced_stats_help();
+  // The trade analysis of the shown account.
+  void on_trades_analyse();
   void refresh_account_tab(const QString& account_name);
   void on_delete_account();
   // True when the account's trades and its row were deleted and committed.

@@ -112,6 +112,16 @@ QString fixed_text(double x, int decimals) {
   return QString::fromLatin1(buf, static_cast<qsizetype>(res.ptr - buf));
 }
 
+QString grouped_fixed_text(double x, int decimals) {
+  QString text = fixed_text(x, decimals);
+  if (!std::isfinite(x)) return text;
+  const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+  qsizetype point = text.indexOf(u'.');
+  if (point < 0) point = text.size();
+  for (qsizetype at = point - 3; at > first; at -= 3) text.insert(at, u',');
+  return text;
+}
+
 double round_half_even(double x, int decimals) {
   if (!std::isfinite(x)) return x;
   const QByteArray text = fixed_text(x, decimals).toLatin1();

@@ -31,6 +31,11 @@ void append_repr_real(QByteArray& out, double x);
 // fixed_text(2.675, 2) is "2.67" (2.675 is stored a little below).
 QString fixed_text(double x, int decimals);
 
+// fixed_text with a comma between the groups of three digits of the whole
+// part, whatever the locale: grouped_fixed_text(1500000, 2) is
+// "1,500,000.00", grouped_fixed_text(-1234.5, 2) "-1,234.50".
+QString grouped_fixed_text(double x, int decimals);
+
 // `x` rounded to `decimals` digits the same way, as a real.
 double round_half_even(double x, int decimals);
 

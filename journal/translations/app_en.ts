@@ -1339,6 +1339,38 @@ Option 2 (rounded up):
         <source>Format de date invalide. Utilisez AAAA-MM-JJ.</source>
         <translation>Invalid date format. Use YYYY-MM-DD.</translation>
     </message>
+    <message>
+        <source>Rapport</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Exporter PDF (Rapide)</source>
+        <translation>Export PDF (Quick)</translation>
+    </message>
+    <message>
+        <source>Trades Analyse</source>
+        <translation>Trade Analysis</translation>
+    </message>
+    <message>
+        <source>Documentation Statistiques Avancées</source>
+        <translation>Advanced Statistics Documentation</translation>
+    </message>
+    <message>
+        <source>Exporter en PDF</source>
+        <translation>Export as PDF</translation>
+    </message>
+    <message>
+        <source>Fichiers PDF (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Exporter en HTML</source>
+        <translation>Export as HTML</translation>
+    </message>
+    <message>
+        <source>Fichiers HTML (*.html)</source>
+        <translation>HTML files (*.html)</translation>
+    </message>
 </context>
 <context>
     <name>NavigationToolbar</name>
@@ -1554,6 +1586,25 @@ Option 2 (rounded up):
     </message>
 </context>
 <context>
+    <name>ReportChoiceDialog</name>
+    <message>
+        <source>Choix du rapport</source>
+        <translation>Report choice</translation>
+    </message>
+    <message>
+        <source>Sélectionnez le type de rapport :</source>
+        <translation>Select the type of report:</translation>
+    </message>
+    <message>
+        <source>Résumé (PDF)</source>
+        <translation>Summary (PDF)</translation>
+    </message>
+    <message>
+        <source>Complet (HTML)</source>
+        <translation>Complete (HTML)</translation>
+    </message>
+</context>
+<context>
     <name>RiskManagementDialog</name>
     <message>
         <source>Balance du compte :</source>
@@ -1764,6 +1815,268 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
 </context>
 <context>
+    <name>advanced_stats_help</name>
+    <message>
+        <source>Somme cumulée de tous les profits et pertes réalisés sur la période.</source>
+        <translation>Cumulative sum of all profits and losses realised over the period.</translation>
+    </message>
+    <message>
+        <source>Un Total Profit positif signifie un gain net, mis en perspective avec le capital initial.</source>
+        <translation>A positive Total Profit means a net gain, to be put in perspective with the initial capital.</translation>
+    </message>
+    <message>
+        <source>Nombre total de transactions exécutées (gagnantes et perdantes).</source>
+        <translation>Total number of trades executed (winning and losing).</translation>
+    </message>
+    <message>
+        <source>Répartition entre trades gagnants et perdants.</source>
+        <translation>Split between winning and losing trades.</translation>
+    </message>
+    <message>
+        <source>Pourcentage de trades gagnants sur le total.</source>
+        <translation>Percentage of winning trades out of the total.</translation>
+    </message>
+    <message>
+        <source>Profit moyen par transaction (Total Profit / Total Trades).</source>
+        <translation>Average profit per trade (Total Profit / Total Trades).</translation>
+    </message>
+    <message>
+        <source>Moyennes respectives des trades gagnants et perdants.</source>
+        <translation>Respective averages of the winning and losing trades.</translation>
+    </message>
+    <message>
+        <source>Ratio entre le total des gains et des pertes absolues.</source>
+        <translation>Ratio between the total gains and the absolute total losses.</translation>
+    </message>
+    <message>
+        <source>Total Profit divisé par le Maximum Drawdown.</source>
+        <translation>Total Profit divided by the Maximum Drawdown.</translation>
+    </message>
+    <message>
+        <source>Valeur moyenne attendue par trade en fonction du taux de réussite et des gains/pertes moyens.</source>
+        <translation>Average value expected per trade from the win rate and the average gains and losses.</translation>
+    </message>
+    <message>
+        <source>Écart-type mesurant la dispersion des profits par trade.</source>
+        <translation>Standard deviation measuring the spread of the profits per trade.</translation>
+    </message>
+    <message>
+        <source>La baisse maximale enregistrée dans la courbe d&apos;équité (du pic au creux).</source>
+        <translation>The largest fall recorded in the equity curve (from peak to trough).</translation>
+    </message>
+    <message>
+        <source>Le nombre maximum de trades consécutifs gagnants ou perdants.</source>
+        <translation>The largest number of consecutive winning or losing trades.</translation>
+    </message>
+    <message>
+        <source>Mesure la rémunération du risque, calculée ici par (Average Profit / Volatilité).</source>
+        <translation>Measures the reward for the risk taken, computed here as (Average Profit / Volatility).</translation>
+    </message>
+    <message>
+        <source>Le taux sans risque n&apos;est pas pris en compte dans ce calcul simplifié.</source>
+        <translation>The risk-free rate is not taken into account in this simplified computation.</translation>
+    </message>
+    <message>
+        <source>Mesure similaire au Sharpe Ratio mais qui ne prend en compte que la volatilité négative.</source>
+        <translation>A measure like the Sharpe Ratio that only takes the downside volatility into account.</translation>
+    </message>
+    <message>
+        <source>Taux de croissance annuel composé, calculé par :</source>
+        <translation>Compound annual growth rate, computed as:</translation>
+    </message>
+    <message>
+        <source>CAGR = [ (Final Balance / Base Capital)^(1/Années) - 1 ] × 100</source>
+        <translation>CAGR = [ (Final Balance / Base Capital)^(1/Years) - 1 ] × 100</translation>
+    </message>
+    <message>
+        <source>Un CAGR très élevé peut résulter d&apos;une performance concentrée sur une période très courte ou d&apos;un capital initial relativement faible.</source>
+        <translation>A very high CAGR can come from a performance concentrated over a very short period or from a relatively small initial capital.</translation>
+    </message>
+    <message>
+        <source>Documentation : Statistiques Avancées</source>
+        <translation>Documentation: Advanced Statistics</translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Définition</source>
+        <translation>Definition</translation>
+    </message>
+    <message>
+        <source>Interprétation</source>
+        <translation>Interpretation</translation>
+    </message>
+    <message>
+        <source>Formule</source>
+        <translation>Formula</translation>
+    </message>
+    <message>
+        <source>Remarque</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>Conclusion Générale</source>
+        <translation>General Conclusion</translation>
+    </message>
+    <message>
+        <source>Ces indicateurs révèlent que la stratégie est globalement rentable, mais qu&apos;elle présente aussi des risques notables comme une forte volatilité et un important drawdown, lesquels méritent une surveillance continue.</source>
+        <translation>These indicators show that the strategy is profitable overall, but that it also carries notable risks such as high volatility and a large drawdown, which deserve constant watching.</translation>
+    </message>
+    <message>
+        <source>Aide - Statistiques Avancées</source>
+        <translation>Help - Advanced Statistics</translation>
+    </message>
+</context>
+<context>
+    <name>analyse</name>
+    <message>
+        <source>Profit/Loss moyen</source>
+        <translation>Average Profit/Loss</translation>
+    </message>
+    <message>
+        <source>Volatilité du profit/loss</source>
+        <translation>Profit/loss volatility</translation>
+    </message>
+    <message>
+        <source>Durée moyenne (sec)</source>
+        <translation>Average duration (sec)</translation>
+    </message>
+    <message>
+        <source>Profit moyen pour BUY</source>
+        <translation>Average profit for BUY</translation>
+    </message>
+    <message>
+        <source>Nombre de trades BUY</source>
+        <translation>Number of BUY trades</translation>
+    </message>
+    <message>
+        <source>Profit moyen pour SELL</source>
+        <translation>Average profit for SELL</translation>
+    </message>
+    <message>
+        <source>Nombre de trades SELL</source>
+        <translation>Number of SELL trades</translation>
+    </message>
+    <message>
+        <source>Différence moyenne (rapporté - théorique)</source>
+        <translation>Average difference (reported - theoretical)</translation>
+    </message>
+    <message>
+        <source>Nombre de trades BUY : {count}</source>
+        <translation>Number of BUY trades: {count}</translation>
+    </message>
+    <message>
+        <source>Nombre de trades SELL : {count}</source>
+        <translation>Number of SELL trades: {count}</translation>
+    </message>
+    <message>
+        <source>Performance globale par transaction</source>
+        <translation>Overall performance per trade</translation>
+    </message>
+    <message>
+        <source>Performance positive. Continuer à renforcer les stratégies gagnantes.</source>
+        <translation>Positive performance. Keep strengthening the winning strategies.</translation>
+    </message>
+    <message>
+        <source>Revoyez la stratégie globale.</source>
+        <translation>Review the overall strategy.</translation>
+    </message>
+    <message>
+        <source>Écart-type des résultats par transaction</source>
+        <translation>Standard deviation of the results per trade</translation>
+    </message>
+    <message>
+        <source>La volatilité élevée suggère une prise de risque importante.</source>
+        <translation>High volatility suggests significant risk-taking.</translation>
+    </message>
+    <message>
+        <source>Temps moyen de détention</source>
+        <translation>Average holding time</translation>
+    </message>
+    <message>
+        <source>Le trading rapide pourrait bénéficier d&apos;une optimisation du timing.</source>
+        <translation>Fast trading could benefit from better timing.</translation>
+    </message>
+    <message>
+        <source>Stratégie BUY efficace. Continuer à surveiller la dispersion des résultats.</source>
+        <translation>Effective BUY strategy. Keep watching the spread of the results.</translation>
+    </message>
+    <message>
+        <source>Revoir l&apos;approche BUY.</source>
+        <translation>Review the BUY approach.</translation>
+    </message>
+    <message>
+        <source>Stratégie SELL efficace. Vérifier la cohérence du volume.</source>
+        <translation>Effective SELL strategy. Check that the volume is consistent.</translation>
+    </message>
+    <message>
+        <source>Revoir l&apos;approche SELL.</source>
+        <translation>Review the SELL approach.</translation>
+    </message>
+    <message>
+        <source>Différence moyenne (rapporté - théorique)*</source>
+        <translation>Average difference (reported - theoretical)*</translation>
+    </message>
+    <message>
+        <source>Écart entre le profit déclaré et théorique.</source>
+        <translation>Gap between the reported and the theoretical profit.</translation>
+    </message>
+    <message>
+        <source>Des écarts notables détectés : vérifiez le calcul du profit et l&apos;enregistrement.</source>
+        <translation>Notable gaps found: check how the profit is computed and recorded.</translation>
+    </message>
+    <message>
+        <source>Données cohérentes.</source>
+        <translation>Consistent data.</translation>
+    </message>
+    <message>
+        <source>La « Différence moyenne (rapporté - théorique) » représente l&apos;écart moyen par trade entre le profit net déclaré par le broker et le profit théorique calculé à partir des prix d&apos;entrée et de sortie, en tenant compte du pas de tick et de sa valeur. Un écart existe en raison d&apos;arrondis, de différences dans le traitement des trades partiellement fermés ou d&apos;autres ajustements internes réalisés par le broker. Ce résultat ne signifie pas que le broker vous « vole » de l&apos;argent, mais qu&apos;il existe des divergences normales dans la méthode de calcul du profit lorsque l&apos;on compare une valeur déclarée et un calcul théorique simplifié.</source>
+        <translation>The &quot;Average difference (reported - theoretical)&quot; is the average gap per trade between the net profit reported by the broker and the theoretical profit computed from the entry and exit prices, taking the tick size and its value into account. A gap exists because of rounding, of differences in the handling of partly closed trades or of other internal adjustments made by the broker. This result does not mean that the broker &quot;steals&quot; money from you, only that there are normal differences in how the profit is computed when a reported value is compared with a simplified theoretical computation.</translation>
+    </message>
+    <message>
+        <source>Synthèse et Recommandations</source>
+        <translation>Summary and Recommendations</translation>
+    </message>
+    <message>
+        <source>Indicateur</source>
+        <translation>Indicator</translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Observation</source>
+        <translation>Observation</translation>
+    </message>
+    <message>
+        <source>Recommandation</source>
+        <translation>Recommendation</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Erreur lors de la récupération des transactions : {error}</source>
+        <translation>Error while reading the trades: {error}</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Aucune transaction trouvée pour le compte {account}.</source>
+        <translation>No trade found for the account {account}.</translation>
+    </message>
+    <message>
+        <source>Rapport d&apos;analyse du Quorvane</source>
+        <translation>Quorvane analysis report</translation>
+    </message>
+</context>
+<context>
     <name>db_config</name>
     <message>
         <source>Erreur lors de la lecture de db_path.json :</source>
@@ -1927,6 +2240,245 @@ Risk/Reward ratio: {rr:.2f}</translation>
     <message>
         <source>CAGR</source>
         <translation>CAGR</translation>
+    </message>
+    <message>
+        <source>Total Filled Quantity</source>
+        <translation>Total Filled Quantity</translation>
+    </message>
+</context>
+<context>
+    <name>report_generator</name>
+    <message>
+        <source>Tous</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer les informations du compte.</source>
+        <translation>Could not read the account&apos;s information.</translation>
+    </message>
+    <message>
+        <source>Rapport de Trading - Compte {account}</source>
+        <translation>Trading Report - Account {account}</translation>
+    </message>
+    <message>
+        <source>Date de génération : {date}</source>
+        <translation>Generated on: {date}</translation>
+    </message>
+    <message>
+        <source>Capital de base : {capital:.2f}</source>
+        <translation>Base capital: {capital:.2f}</translation>
+    </message>
+    <message>
+        <source>Balance actuelle : {balance:.2f}</source>
+        <translation>Current balance: {balance:.2f}</translation>
+    </message>
+    <message>
+        <source>Statistiques Avancées :</source>
+        <translation>Advanced Statistics:</translation>
+    </message>
+    <message>
+        <source>Évolution du compte</source>
+        <translation>Account Evolution</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Capital</translation>
+    </message>
+    <message>
+        <source>Génération PDF</source>
+        <translation>PDF report</translation>
+    </message>
+    <message>
+        <source>Le rapport PDF a été généré et enregistré ici :
+{path}</source>
+        <translation>The PDF report was written here:
+{path}</translation>
+    </message>
+    <message>
+        <source>Erreur lors de la copie de la bannière :</source>
+        <translation>Error while copying the banner:</translation>
+    </message>
+    <message>
+        <source>Rapport Complet - Compte {account}</source>
+        <translation>Complete Report - Account {account}</translation>
+    </message>
+    <message>
+        <source>Banner</source>
+        <translation>Banner</translation>
+    </message>
+    <message>
+        <source>Informations Générales</source>
+        <translation>General Information</translation>
+    </message>
+    <message>
+        <source>Statistiques Avancées</source>
+        <translation>Advanced Statistics</translation>
+    </message>
+    <message>
+        <source>Indicateur</source>
+        <translation>Indicator</translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Graphiques</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Répartition du Capital</source>
+        <translation>Capital Breakdown</translation>
+    </message>
+    <message>
+        <source>Répartition des Trades</source>
+        <translation>Trade Breakdown</translation>
+    </message>
+    <message>
+        <source>Aucune donnée d&apos;évolution.</source>
+        <translation>No evolution data.</translation>
+    </message>
+    <message>
+        <source>Liste des Trades</source>
+        <translation>Trade List</translation>
+    </message>
+    <message>
+        <source>Génération HTML</source>
+        <translation>HTML report</translation>
+    </message>
+    <message>
+        <source>Le rapport HTML complet a été généré dans le dossier :
+{dir}</source>
+        <translation>The complete HTML report was written to the folder:
+{dir}</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;enregistrement du rapport HTML : {err}</source>
+        <translation>Error while saving the HTML report: {err}</translation>
+    </message>
+    <message>
+        <source>Total Profit :</source>
+        <translation>Total Profit:</translation>
+    </message>
+    <message>
+        <source>Total Trades :</source>
+        <translation>Total Trades:</translation>
+    </message>
+    <message>
+        <source>Winning Trades :</source>
+        <translation>Winning Trades:</translation>
+    </message>
+    <message>
+        <source>Losing Trades :</source>
+        <translation>Losing Trades:</translation>
+    </message>
+    <message>
+        <source>Win Rate (%) :</source>
+        <translation>Win Rate (%):</translation>
+    </message>
+    <message>
+        <source>Average Profit :</source>
+        <translation>Average Profit:</translation>
+    </message>
+    <message>
+        <source>Average Winning Profit :</source>
+        <translation>Average Winning Profit:</translation>
+    </message>
+    <message>
+        <source>Average Losing Profit :</source>
+        <translation>Average Losing Profit:</translation>
+    </message>
+    <message>
+        <source>Gain/Loss Ratio :</source>
+        <translation>Gain/Loss Ratio:</translation>
+    </message>
+    <message>
+        <source>Profit Factor :</source>
+        <translation>Profit Factor:</translation>
+    </message>
+    <message>
+        <source>Recovery Factor :</source>
+        <translation>Recovery Factor:</translation>
+    </message>
+    <message>
+        <source>Expectancy :</source>
+        <translation>Expectancy:</translation>
+    </message>
+    <message>
+        <source>Volatility (Std Dev) :</source>
+        <translation>Volatility (Std Dev):</translation>
+    </message>
+    <message>
+        <source>Maximum Drawdown :</source>
+        <translation>Maximum Drawdown:</translation>
+    </message>
+    <message>
+        <source>Max Winning Streak :</source>
+        <translation>Max Winning Streak:</translation>
+    </message>
+    <message>
+        <source>Max Losing Streak :</source>
+        <translation>Max Losing Streak:</translation>
+    </message>
+    <message>
+        <source>Sharpe Ratio :</source>
+        <translation>Sharpe Ratio:</translation>
+    </message>
+    <message>
+        <source>Sortino Ratio :</source>
+        <translation>Sortino Ratio:</translation>
+    </message>
+    <message>
+        <source>CAGR :</source>
+        <translation>CAGR:</translation>
+    </message>
+    <message>
+        <source>Open Date</source>
+        <translation>Open Date</translation>
+    </message>
+    <message>
+        <source>Close Date</source>
+        <translation>Close Date</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Entry Price</source>
+        <translation>Entry Price</translation>
+    </message>
+    <message>
+        <source>Exit Price</source>
+        <translation>Exit Price</translation>
+    </message>
+    <message>
+        <source>Profit/Loss</source>
+        <translation>Profit/Loss</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Fees</source>
+        <translation>Fees</translation>
+    </message>
+    <message>
+        <source>TradeType</source>
+        <translation>TradeType</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation>Evaluation</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -68,6 +69,23 @@ constexpr std::array FIXED_CASES = {
     FixedCase{-1.005, 2, "-1.00"},        FixedCase{0.0, 2, "0.00"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, FixedText, ::testing::ValuesIn(FIXED_CASES));
+
+TEST(GroupedFixedText, puts_a_comma_between_groups_of_three_whole_digits) {
+  const std::array<std::pair<double, const char*>, 10> cases = {{
+      {1500000.0, "1,500,000.00"},
+      {-0.5, "-0.50"},
+      {999.994, "999.99"},
+      {999.999, "1,000.00"},
+      {-1234.5, "-1,234.50"},
+      {123456.0, "123,456.00"},
+      {-123456.0, "-123,456.00"},
+      {0.0, "0.00"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+  }};
+  for (const auto& [value, text] : cases) EXPECT_EQ(grouped_fixed_text(value, 2).toStdString(), text) << value;
+  EXPECT_EQ(grouped_fixed_text(1e20, 0).toStdString(), "100,000,000,000,000,000,000");
+}
 
 TEST(RoundHalfEven, gives_the_real_of_the_fixed_text) {
   EXPECT_EQ(round_half_even(2.675, 2), 2.67);

@@ -750,7 +750,7 @@ class BehaviourWindowTest : public QObject {
       ModalResponder answers;
       window = std::make_unique<MainWindow>(MainWindowSetup{ws.path(), {}});
     }
-    QVERIFY(shell_test::menu_tree(*window)[1].contains(u8(" | --- | Behavioural Analysis | --- | ")));
+    QVERIFY(shell_test::menu_tree(*window)[1].contains(u8(" | Trade Analysis | Behavioural Analysis | --- | ")));
     ModalResponder responder;
     window->on_analyze_behavioral();
     QCOMPARE(responder.titles(), QStringList{u8("Error")});

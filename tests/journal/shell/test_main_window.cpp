@@ -76,12 +76,13 @@ void remove_translators() {
 
 const QStringList FRENCH_MENUS = {
     u8("Fichier: Choisir la DB | Charger les données | --- | Changer de langue | --- | Quitter"),
-    u8("Outils: Exporter CSV | --- | Snapshot Compte Courant | --- | Moyennage à la Baisse | Gestion du Risque | --- | "
-       "Ajouter un Trade | Supprimer un Trade | Filtrer les Trades par date | Supprimer un compte | --- | "
-       "Analyse Comportementale | --- | Simulation et Suivi de Capital"),
+    u8("Outils: Rapport | Exporter PDF (Rapide) | Exporter CSV | --- | Snapshot Compte Courant | --- | "
+       "Moyennage à la Baisse | Gestion du Risque | --- | Ajouter un Trade | Supprimer un Trade | "
+       "Filtrer les Trades par date | Supprimer un compte | --- | Trades Analyse | Analyse Comportementale | --- | "
+       "Simulation et Suivi de Capital"),
     u8("Client DTC: Intervalle de rafraîchissement | Démarrage du Client DTC | Arrêt du Client DTC"),
     u8("Thème: Thème Clair | Thème Foncé | Thème Bleu | Thème BlackGold | --- | Personnaliser le Thème..."),
-    u8("Aide: Documentation | --- | À propos"),
+    u8("Aide: Documentation Statistiques Avancées | Documentation | --- | À propos"),
 };
 
 }  // namespace

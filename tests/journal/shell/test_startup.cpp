@@ -183,12 +183,13 @@ class StartupTest : public QObject {
     QCOMPARE(window.windowTitle(), u8("Quorvane - Version 4.0"));
     QCOMPARE(shell_test::menu_tree(window),
              (QStringList{u8("File: Choose the DB | Load the data | --- | Change language | --- | Quit"),
-                          u8("Tools: Export CSV | --- | Current Account Snapshot | --- | Averaging Down | Risk Management | "
-                             "--- | Add a Trade | Delete a Trade | Filter Trades by date | Delete an account | --- | "
-                             "Behavioural Analysis | --- | Capital Simulation and Tracking"),
+                          u8("Tools: Report | Export PDF (Quick) | Export CSV | --- | Current Account Snapshot | --- | "
+                             "Averaging Down | Risk Management | --- | Add a Trade | Delete a Trade | "
+                             "Filter Trades by date | Delete an account | --- | Trade Analysis | Behavioural Analysis | "
+                             "--- | Capital Simulation and Tracking"),
                           u8("DTC Client: Refresh interval | Start the DTC Client | Stop the DTC Client"),
                           u8("Theme: Light Theme | Dark Theme | Blue Theme | BlackGold Theme | --- | Customise the Theme..."),
-                          u8("Help: Documentation | --- | About")}));
+                          u8("Help: Advanced Statistics Documentation | Documentation | --- | About")}));
     QStringList labels;
     for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
       if (!label->text().isEmpty()) labels << label->text();
