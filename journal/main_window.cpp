@@ -457,6 +457,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     drop_dtc_process();
     update_dtc_indicator(false);
   }
+  // The windows opened from this one go with it: closing the journal ends
+  // the program, never leaving a tool window running on its own.
+  if (_capital_tracker_win) _capital_tracker_win->close();
+  for (const QPointer<QWidget>& window : analysis_windows_) {
+    if (window) window->close();
+  }
+  analysis_windows_.clear();
   event->accept();
 }
 
@@ -516,6 +523,11 @@ void MainWindow::on_load_db() {
   if (rebuild) {
     last_account_name = names.first();
     on_account_changed(names.first());
+  } else if (current_tab) {
+    // What the synchronisation client stored since the last load shows on
+    // the page; a page whose trades did not change keeps its filters.
+    std::vector<qv::TradeRow> trades = qv::fetch_all_trades_for_account(db_file, current_tab->account);
+    if (trades != current_tab->acct_trades) current_tab->reload_data(std::move(trades), {});
   }
   emit accounts_loaded();
 }
@@ -825,6 +837,8 @@ void MainWindow::on_analyze_behavioral() {
   try {
     auto* window = new GuiAnalyst();
     window->setAttribute(Qt::WA_DeleteOnClose);
+    std::erase_if(analysis_windows_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    analysis_windows_.emplace_back(window);
     window->show();
   } catch (const std::exception& e) {
     QMessageBox::critical(this, tr("Erreur"), QString::fromUtf8(e.what()));

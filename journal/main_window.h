@@ -72,6 +72,9 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   // The selector's current text, or none after a warning when it is empty.
   std::optional<QString> choose_account();
   void on_choose_db();
+  // Refills the selector from the database; opens the first account's page
+  // when that account changed, else reloads the shown page's trades when the
+  // database holds others.
   void on_load_db();
   void on_account_changed(const QString& account_name);
   // Stores a trade typed into the add-trade dialog and reloads the page when
@@ -101,10 +104,11 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   void on_capture_recap();
   void on_averaging_down();
   void on_risk_management();
-  // Shows the one capital tracker, built at the first use and kept.
+  // Shows the one capital tracker, built at the first use and kept; it
+  // closes with this window.
   void open_capital_tracker();
   // Scores the shown account's trades into the result files, then opens a
-  // new analysis window on them.
+  // new analysis window on them; it closes with this window.
   void on_analyze_behavioral();
 
   // The reload timer's tick: a reload, unless one is running or a modal
@@ -135,6 +139,7 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
   void accounts_loaded();
 
  protected:
+  // Stops the child and closes the capital tracker and the analysis windows.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -143,4 +148,6 @@ class MainWindow : public QMainWindow, public qv::TabsRefresher, public qv::Trad
 
   std::chrono::milliseconds stop_wait_;
   bool loading_ = false;
+  // The analysis windows opened from this one, until each is closed.
+  std::vector<QPointer<QWidget>> analysis_windows_;
 };

@@ -251,6 +251,15 @@ ModalResponder::Answer ModalResponder::enter_int(int value) {
   };
 }
 
+ModalResponder::Answer ModalResponder::enter_double(double value) {
+  return [value](QWidget* w) {
+    auto* input = qobject_cast<QInputDialog*>(w);
+    if (input == nullptr) throw std::runtime_error("not an input dialog");
+    input->setDoubleValue(value);
+    input->accept();
+  };
+}
+
 ModalResponder::Answer ModalResponder::pick_file(const QString& path) {
   return [path](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);

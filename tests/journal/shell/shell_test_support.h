@@ -83,6 +83,7 @@ class ModalResponder : public QObject {
   static Answer choose_item(const QString& item);      // an item question
   static Answer enter_text(const QString& text);       // a text question
   static Answer enter_int(int value);                  // a number question
+  static Answer enter_double(double value);            // a decimal number question
   static Answer pick_file(const QString& path);        // a file dialog
   static Answer pick_colour(const QColor& colour);     // the colour chooser
   static Answer press(int standard_button);            // a message box button

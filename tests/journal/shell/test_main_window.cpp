@@ -1,8 +1,10 @@
 // The main window: menus, the database choice, account loading and reloads, and its commands.
 #include "account_tab.h"
+#include "analyse_compportemental_window.h"
 #include "db_utils.h"
 #include "main_window.h"
 #include "shell_test_support.h"
+#include "suivi_capital_module.h"
 #include "theme_manager.h"
 
 #include <QAction>
@@ -229,6 +231,69 @@ class MainWindowTest : public QObject {
     QVERIFY(window.current_tab.data() != second.data());
     QCOMPARE(window.current_tab->account, u8("A2"));
     QCOMPARE(window.last_account_name, std::optional<QString>(u8("A2")));
+  }
+
+  void reload_shows_the_new_trades_of_the_page_on_screen() {
+    Workspace ws;
+    WindowOverDb w(ws, {{u8("A1")}, {u8("A2")}});
+    MainWindow& window = *w.window;
+    QPointer<AccountTab> page = window.current_tab;
+    shell_test::exec_sql(w.db, "INSERT INTO trades (trade_account, open_datetime, close_datetime, symbol, profit_loss) "
+                               "VALUES ('A2', '2025-03-06 09:00:00', '2025-03-06 09:30:00', 'NQM5', 10.0)");
+    // Unchanged trades: the page keeps the trader's filter.
+    page->combo_symbol->setCurrentText(u8("ESM5"));
+    window.on_load_db();
+    QCOMPARE(window.current_tab.data(), page.data());
+    QCOMPARE(page->combo_symbol->currentText(), u8("ESM5"));
+    QCOMPARE(page->table->rowCount(), 2);
+
+    // A trade stored since the last load shows after the next one, in the same page.
+    shell_test::exec_sql(w.db, "INSERT INTO trades (trade_account, open_datetime, close_datetime, symbol, profit_loss) "
+                               "VALUES ('A1', '2025-03-06 09:00:00', '2025-03-06 09:30:00', 'NQM5', 10.0)");
+    window.on_load_db();
+    QCOMPARE(window.current_tab.data(), page.data());
+    QCOMPARE(page->acct_trades.size(), std::size_t{3});
+    QCOMPARE(page->table->rowCount(), 3);
+    QCOMPARE(page->table->item(2, 2)->text(), u8("NQM5"));
+  }
+
+  void closing_the_window_closes_the_windows_opened_from_it() {
+    Workspace ws;
+    WindowOverDb w(ws, {{u8("A1")}});
+    MainWindow& window = *w.window;
+    window.show();
+    const auto analysis_windows = [] {
+      QList<QPointer<GuiAnalyst>> out;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* analysis = qobject_cast<GuiAnalyst*>(top)) out << analysis;
+      }
+      return out;
+    };
+    {
+      ModalResponder nothing_asked;
+      window.open_capital_tracker();
+      window.on_analyze_behavioral();
+      window.on_analyze_behavioral();
+      QCOMPARE(nothing_asked.titles(), QStringList{});
+    }
+    const QPointer<CapitalTrackerWindow> tracker = window._capital_tracker_win.get();
+    QVERIFY(tracker && tracker->isVisible());
+    QList<QPointer<GuiAnalyst>> analyses = analysis_windows();
+    QCOMPARE(analyses.size(), 2);
+    // One the trader closed already.
+    analyses[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!analyses[0]);
+
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(tracker && !tracker->isVisible());
+    QVERIFY(!analyses[1]);
+    QStringList shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible()) shown << QString::fromLatin1(top->metaObject()->className());
+    }
+    QCOMPARE(shown, QStringList{});
   }
 
   void refresh_of_another_account_changes_nothing() {
