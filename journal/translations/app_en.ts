@@ -443,6 +443,69 @@
     </message>
 </context>
 <context>
+    <name>AnalysisColumn</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Compte</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Impulsivité</source>
+        <translation>Impulsiveness</translation>
+    </message>
+    <message>
+        <source>Revenge</source>
+        <translation>Revenge</translation>
+    </message>
+    <message>
+        <source>Exposition</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>Obs. Setup</source>
+        <translation>Setup Obs.</translation>
+    </message>
+    <message>
+        <source>Fatigue</source>
+        <translation>Fatigue</translation>
+    </message>
+    <message>
+        <source>Disc. Globale</source>
+        <translation>Overall Disc.</translation>
+    </message>
+    <message>
+        <source># Trades</source>
+        <translation># Trades</translation>
+    </message>
+    <message>
+        <source>Année</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Semaine</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <source>Mois</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Texte d&apos;analyse</source>
+        <translation>Analysis text</translation>
+    </message>
+    <message>
+        <source>Synthèse</source>
+        <translation>Summary</translation>
+    </message>
+</context>
+<context>
     <name>AveragingDownDialog</name>
     <message>
         <source>Quantité actuelle :</source>

@@ -3,6 +3,7 @@
 // shows the new trades, and its commands evaluate, annotate and add trades, write the reports and open the analysis
 // and the capital planner; closing it stops the child, and the database holds every annotation and no duplicate.
 #include "analyse_compportemental_window.h"
+#include "chart_canvas.h"
 #include "add_trade_dialog.h"
 #include "db_utils.h"
 #include "number_text.h"
@@ -21,6 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTabBar>
+#include <QRegularExpression>
+#include <QHeaderView>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -273,6 +279,51 @@ bool sync_once(const QString& program, const std::function<bool()>& done) {
   return finished && kestrune.exitStatus() == QProcess::NormalExit && kestrune.exitCode() == 0;
 }
 
+// The texts a trader reads in a window: its title, its widgets' texts, its
+// menus and what its charts drew. The trade table's cells are the trader's
+// own data and stay out.
+QStringList shown_texts(QWidget& root) {
+  QStringList texts{root.windowTitle()};
+  for (QWidget* w : root.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&root)) continue;
+    texts << w->toolTip();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      texts << label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      texts << button->text();
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      texts << group->title();
+    } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+      if (header->model() != nullptr) {
+        for (int i = 0; i < header->count(); ++i) {
+          texts << header->model()->headerData(i, header->orientation()).toString();
+        }
+      }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      texts << edit->placeholderText();
+    } else if (auto* chart = qobject_cast<qv::chart::ChartCanvas*>(w)) {
+      const qv::chart::DisplayList drawn = chart->display_list();
+      for (const auto& text : drawn.texts) texts << text.text;
+      for (const auto& entry : drawn.legend) texts << entry.text;
+    }
+  }
+  for (QAction* action : root.findChildren<QAction*>()) texts << action->text() << action->statusTip();
+  texts.removeAll(QString());
+  return texts;
+}
+
+// A text with a letter that English does not use, or a French word on its own.
+bool looks_french(const QString& text) {
+  static const QRegularExpression french(
+      u8("[éèêëàâîïôûùçœÉÈÊÀÂÎÔÛÇ]|\\b(?:le|la|les|des|du|de|un|une|et|ou|pour|avec|sans|aucun|aucune|est)\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  return french.match(text).hasMatch();
+}
+
 }  // namespace
 
 // Everything one trading day shares between its steps.
@@ -291,7 +342,21 @@ struct Day {
   QString annotated_emotion;
   QString hand_emotion;
   std::vector<QUrl> opened;
+  // The texts shown in a language other than the run's, with where.
+  QStringList foreign;
+  // In the English run, notes the texts of `root` that look French.
+  void look_for_french(QWidget& root, const QString& where);
+  void look_for_french(const QStringList& texts, const QString& where);
 };
+
+void Day::look_for_french(const QStringList& texts, const QString& where) {
+  if (language != QLatin1String("en")) return;
+  for (const QString& text : texts) {
+    if (looks_french(text)) foreign << where + u8(": ") + text;
+  }
+}
+
+void Day::look_for_french(QWidget& root, const QString& where) { look_for_french(shown_texts(root), where); }
 
 class WholeProductTest : public QObject {
   Q_OBJECT
@@ -389,6 +454,7 @@ void WholeProductTest::a_trading_day() {
   QVERIFY(!day.window);
   QVERIFY(process_gone(day.child_pid));
   check_the_database(day);
+  QVERIFY2(day.foreign.isEmpty(), qPrintable(u8("French texts in the English run:\n") + day.foreign.join(u'\n')));
 }
 
 // The start-up spins events before its event loop runs: the day starts
@@ -451,6 +517,8 @@ void WholeProductTest::start_up(Day& day) {
   QCOMPARE(w.current_tab->account, ACCOUNT_A);
   QCOMPARE(w.current_tab->base_capital, 25000.0);
   QCOMPARE(column_texts(*w.current_tab->table, COL_SYMBOL), FIRST_DAY_SYMBOLS_A);
+  day.look_for_french(w, u8("main window"));
+  day.look_for_french(day.startup ? QStringList() : QStringList{question}, u8("base-capital question"));
 }
 
 void WholeProductTest::sync_from_the_menu(Day& day) {
@@ -460,6 +528,7 @@ void WholeProductTest::sync_from_the_menu(Day& day) {
   {
     ModalResponder responder({ModalResponder::accept()});
     start->trigger();
+    day.look_for_french(responder.titles() + responder.texts(), u8("start box"));
     QCOMPARE(responder.titles(), QStringList{window_text("État du service DTC")});
     const QStringList lines = {window_text("DTC client démarré."), window_text("Rafraîchissement automatique démarré."),
                                window_text("Si vous fermez l’application sans arrêter le client DTC, il sera "
@@ -476,6 +545,7 @@ void WholeProductTest::sync_from_the_menu(Day& day) {
     QAction* interval = menu_action(w, "Intervalle de rafraîchissement");
     QVERIFY(interval != nullptr);
     interval->trigger();
+    day.look_for_french(responder.titles() + responder.texts(), u8("interval question"));
     QCOMPARE(responder.texts(), QStringList{window_text("Intervalle (secondes) :")});
     QCOMPARE(w.refresh_timer->interval(), 5000);
     QVERIFY(w.refresh_timer->isActive());
@@ -491,6 +561,7 @@ void WholeProductTest::sync_from_the_menu(Day& day) {
   QVERIFY(w.current_tab);
   QCOMPARE(w.current_tab->account, ACCOUNT_A);
   QCOMPARE(column_texts(*w.current_tab->table, COL_SYMBOL), SECOND_DAY_SYMBOLS_A);
+  day.look_for_french(w, u8("main window after the reload"));
 }
 
 void WholeProductTest::evaluate_from_the_table(Day& day) {
@@ -501,6 +572,7 @@ void WholeProductTest::evaluate_from_the_table(Day& day) {
   ModalResponder responder({[&](QWidget* d) {
                               auto* dialog = qobject_cast<TradeEvaluationDialog*>(d);
                               if (dialog == nullptr) return ModalResponder::reject()(d);
+                              day.look_for_french(*dialog, u8("evaluation dialog"));
                               dialog->remarks_edit->setText(TABLE_REMARK);
                               dialog->eval_spin->setValue(4);
                               dialog->emotion_combo->setCurrentIndex(dialog->emotion_combo->count() > 3 ? 3 : 1);
@@ -545,6 +617,7 @@ void WholeProductTest::annotate_on_the_chart(Day& day) {
                               auto* emotion = d->findChild<QComboBox*>(u8("combo_emot"));
                               auto* buttons = d->findChild<QDialogButtonBox*>(u8("buttons"));
                               if (!remark || !evaluation || !emotion || !buttons) return ModalResponder::reject()(d);
+                              day.look_for_french(*d, u8("chart's trade dialog"));
                               remark->setEditText(CHART_REMARK);
                               evaluation->setCurrentText(u8("2"));
                               emotion->setCurrentIndex(emotion->count() > 2 ? 2 : 0);
@@ -557,6 +630,7 @@ void WholeProductTest::annotate_on_the_chart(Day& day) {
   QVERIFY(finished.wait(WAIT_MS));
   QCOMPARE(responder.titles(), (QStringList{tr_("PlotCanvas", "Détails du Trade"), tr_("PlotCanvas", "Enregistré")}));
   QCOMPARE(responder.texts().value(1), tr_("PlotCanvas", "Détails enregistrés."));
+  day.look_for_french(responder.titles() + responder.texts(), u8("chart's save"));
 
   QVERIFY(day.window->current_tab);
   const AccountTab& shown = *day.window->current_tab;
@@ -574,6 +648,7 @@ void WholeProductTest::add_a_trade_by_hand(Day& day) {
   ModalResponder responder({[&](QWidget* d) {
     auto* dialog = qobject_cast<AddTradeDialog*>(d);
     if (dialog == nullptr) return ModalResponder::reject()(d);
+    day.look_for_french(*dialog, u8("add-trade dialog"));
     dialog->edit_trade_account->setText(ACCOUNT_A);
     dialog->edit_open_datetime->setDateTime(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     dialog->edit_close_datetime->setDateTime(QDateTime(QDate(2025, 3, 10), QTime(10, 15)));
@@ -615,6 +690,7 @@ void WholeProductTest::write_the_reports(Day& day) {
     QCOMPARE(responder.titles(), (QStringList{window_text("Sélection du compte"), window_text("Exporter en CSV"),
                                               window_text("Export CSV")}));
     QCOMPARE(responder.texts().value(2), window_text("Trades exportés dans : {file}").replace(u8("{file}"), csv));
+    day.look_for_french(responder.titles() + responder.texts(), u8("CSV export"));
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -629,14 +705,17 @@ void WholeProductTest::write_the_reports(Day& day) {
     ModalResponder responder({ModalResponder::pick_file(pdf), ModalResponder::accept()});
     menu_action(w, "Exporter PDF (Rapide)")->trigger();
     QCOMPARE(responder.titles(), (QStringList{window_text("Exporter en PDF"), tr_("report_generator", "Génération PDF")}));
+    day.look_for_french(responder.titles() + responder.texts(), u8("PDF export"));
     const QString text = pdf_text(pdf);
+    day.look_for_french(text.split(u'\n'), u8("PDF report"));
     QVERIFY2(text.contains(tr_("report_generator", "Rapport de Trading - Compte {account}").replace(u8("{account}"), ACCOUNT_A)),
              qPrintable(text));
   }
   {
-    ModalResponder responder({[](QWidget* d) {
+    ModalResponder responder({[&](QWidget* d) {
                                 auto* choice = qobject_cast<ReportChoiceDialog*>(d);
                                 if (choice == nullptr) return ModalResponder::reject()(d);
+                                day.look_for_french(*choice, u8("report choice"));
                                 choice->combo->setCurrentIndex(1);
                                 click_ok(choice);
                               },
@@ -649,6 +728,8 @@ void WholeProductTest::write_the_reports(Day& day) {
     QFile file(html);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
+    day.look_for_french(responder.titles() + responder.texts(), u8("HTML report's boxes"));
+    day.look_for_french(QString(page).remove(QRegularExpression(u8("<[^>]*>"))).split(u'\n'), u8("HTML report"));
     QVERIFY(page.contains(tr_("report_generator", "Rapport Complet - Compte {account}").replace(u8("{account}"), ACCOUNT_A)));
     QVERIFY(page.contains(HAND_SYMBOL));
     for (const QString& image : {u8("banner.png"), u8("repartition_capital_") + ACCOUNT_A + u8(".png"),
@@ -668,6 +749,7 @@ void WholeProductTest::open_the_analysis_and_the_planner(Day& day) {
     QVERIFY(analysis != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(analysis));
     QCOMPARE(analysis->tabs->count(), 5);
+    day.look_for_french(*analysis, u8("analysis window"));
     QCOMPARE(analysis->trades_data.size(), std::size_t{6});
     auto* trades = analysis->tabs->widget(0)->findChild<QTableWidget*>();
     QVERIFY(trades != nullptr);
@@ -684,6 +766,7 @@ void WholeProductTest::open_the_analysis_and_the_planner(Day& day) {
     QVERIFY(QTest::qWaitForWindowExposed(planner));
     QVERIFY(planner->account_selector->count() >= 1);
     QVERIFY(planner->model != nullptr);
+    day.look_for_french(*planner, u8("capital planner"));
   }
 }
 
