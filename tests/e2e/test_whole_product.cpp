@@ -2,12 +2,12 @@
 // simulated one, Kestrune fills trades.db, Quorvane starts through its real start-up, starts Kestrune from its menu,
 // shows the new trades, and its commands evaluate, annotate and add trades, write the reports and open the analysis
 // and the capital planner; closing it stops the child, and the database holds every annotation and no duplicate.
+#include "add_trade_dialog.h"
 #include "analyse_compportemental_window.h"
 #include "chart_canvas.h"
-#include "add_trade_dialog.h"
 #include "db_utils.h"
-#include "number_text.h"
 #include "main_window.h"
+#include "number_text.h"
 #include "plot_canvas.h"
 #include "report_choice_dialog.h"
 #include "report_generator.h"
@@ -20,19 +20,17 @@
 
 #include "dtc_server/server.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QTabBar>
-#include <QRegularExpression>
-#include <QHeaderView>
-#include <QGroupBox>
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -41,8 +39,10 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -51,8 +51,8 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
