@@ -488,7 +488,8 @@ void build_tab(GuiAnalyst& window, const TabSpec& spec, const Json& list, QTable
     if (spec.trades) {
       last = record.text(record.required(spec.last.key), spec.last.key);
     } else if (const Json* value = record.optional(spec.last.key)) {
-      last = record.text(*value, spec.last.key);
+      // A synthesis of the batch is one of its level texts, written in French.
+      last = QCoreApplication::translate("DisciplineLevel", record.text(*value, spec.last.key).toUtf8().constData());
     }
     table->setItem(row, column, new QTableWidgetItem(last));
   }

@@ -675,6 +675,14 @@ QString ask_report_path(QWidget* parent, const QString& account, bool pdf) {
                                             MainWindow::tr("Fichiers HTML (*.html)"));
 }
 
+// A report that could not be made says why: the trader must not take the
+// missing box for a report written somewhere.
+void show_report_error(QWidget* parent, const std::exception& e) {
+  QMessageBox::critical(parent, MainWindow::tr("Erreur"),
+                        MainWindow::tr("Erreur lors de la génération du rapport : {error}")
+                            .replace(QStringLiteral("{error}"), QString::fromUtf8(e.what())));
+}
+
 }  // namespace
 
 void MainWindow::on_export_pdf() {
@@ -682,7 +690,11 @@ void MainWindow::on_export_pdf() {
   if (!account) return;
   const QString path = ask_report_path(this, *account, true);
   if (path.isEmpty()) return;
-  qv::generate_pdf_report(path, db_file, *account);
+  try {
+    qv::generate_pdf_report(path, db_file, *account);
+  } catch (const std::exception& e) {
+    show_report_error(this, e);
+  }
 }
 
 void MainWindow::on_report() {
@@ -697,12 +709,16 @@ void MainWindow::on_report() {
   const bool pdf = choice == QLatin1String("pdf");
   const QString path = ask_report_path(this, *account, pdf);
   if (path.isEmpty()) return;
-  if (pdf) {
-    qv::generate_pdf_report(path, db_file, *account);
-  } else if (qv::generate_html_report(path, db_file, *account)) {
-    // A report that could not be written is not shown: the browser would
-    // show an older file of that name, or nothing.
-    qv::open_report_in_browser(path);
+  try {
+    if (pdf) {
+      qv::generate_pdf_report(path, db_file, *account);
+    } else if (qv::generate_html_report(path, db_file, *account)) {
+      // A report that could not be written is not shown: the browser would
+      // show an older file of that name, or nothing.
+      qv::open_report_in_browser(path);
+    }
+  } catch (const std::exception& e) {
+    show_report_error(this, e);
   }
 }
 

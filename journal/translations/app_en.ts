@@ -458,7 +458,7 @@
     </message>
     <message>
         <source>Impulsivité</source>
-        <translation>Impulsiveness</translation>
+        <translation>Impulsivity</translation>
     </message>
     <message>
         <source>Revenge</source>
@@ -781,6 +781,21 @@ Option 2 (rounded up):
     <message>
         <source>Ennui</source>
         <translation>Bored</translation>
+    </message>
+</context>
+<context>
+    <name>DisciplineLevel</name>
+    <message>
+        <source>Forte activité émotionnelle.</source>
+        <translation>Strong emotional activity.</translation>
+    </message>
+    <message>
+        <source>Activité équilibrée.</source>
+        <translation>Balanced activity.</translation>
+    </message>
+    <message>
+        <source>Trading discipliné.</source>
+        <translation>Disciplined trading.</translation>
     </message>
 </context>
 <context>
@@ -1433,6 +1448,10 @@ Option 2 (rounded up):
     <message>
         <source>Fichiers HTML (*.html)</source>
         <translation>HTML files (*.html)</translation>
+    </message>
+    <message>
+        <source>Erreur lors de la génération du rapport : {error}</source>
+        <translation>Error while generating the report: {error}</translation>
     </message>
 </context>
 <context>
@@ -2500,47 +2519,47 @@ Risk/Reward ratio: {rr:.2f}</translation>
         <translation>CAGR:</translation>
     </message>
     <message>
-        <source>Open Date</source>
-        <translation>Open Date</translation>
+        <source>Date d&apos;ouverture</source>
+        <translation>Open date</translation>
     </message>
     <message>
-        <source>Close Date</source>
-        <translation>Close Date</translation>
+        <source>Date de clôture</source>
+        <translation>Close date</translation>
     </message>
     <message>
-        <source>Symbol</source>
+        <source>Symbole</source>
         <translation>Symbol</translation>
     </message>
     <message>
-        <source>Entry Price</source>
-        <translation>Entry Price</translation>
+        <source>Prix d&apos;entrée</source>
+        <translation>Entry price</translation>
     </message>
     <message>
-        <source>Exit Price</source>
-        <translation>Exit Price</translation>
+        <source>Prix de sortie</source>
+        <translation>Exit price</translation>
     </message>
     <message>
-        <source>Profit/Loss</source>
+        <source>Profit/Perte</source>
         <translation>Profit/Loss</translation>
     </message>
     <message>
-        <source>Quantity</source>
+        <source>Quantité</source>
         <translation>Quantity</translation>
     </message>
     <message>
-        <source>Fees</source>
+        <source>Frais</source>
         <translation>Fees</translation>
     </message>
     <message>
-        <source>TradeType</source>
-        <translation>TradeType</translation>
+        <source>Type de trade</source>
+        <translation>Trade type</translation>
     </message>
     <message>
-        <source>Remarks</source>
+        <source>Remarques</source>
         <translation>Remarks</translation>
     </message>
     <message>
-        <source>Evaluation</source>
+        <source>Évaluation</source>
         <translation>Evaluation</translation>
     </message>
 </context>

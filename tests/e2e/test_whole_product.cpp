@@ -750,6 +750,14 @@ void WholeProductTest::open_the_analysis_and_the_planner(Day& day) {
     QVERIFY(QTest::qWaitForWindowExposed(analysis));
     QCOMPARE(analysis->tabs->count(), 5);
     day.look_for_french(*analysis, u8("analysis window"));
+    // Its cells are the analysis's own texts, in every tab.
+    for (int tab = 0; tab < analysis->tabs->count(); ++tab) {
+      auto* table = analysis->tabs->widget(tab)->findChild<QTableWidget*>();
+      QVERIFY(table != nullptr);
+      for (int column = 0; column < table->columnCount(); ++column) {
+        day.look_for_french(column_texts(*table, column), analysis->tabs->tabText(tab));
+      }
+    }
     QCOMPARE(analysis->trades_data.size(), std::size_t{6});
     auto* trades = analysis->tabs->widget(0)->findChild<QTableWidget*>();
     QVERIFY(trades != nullptr);

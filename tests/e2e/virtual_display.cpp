@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     error_ = std::string("fork: ") + std::strerror(errno);
@@ -69,6 +71,9 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
       ::dup2(null_fd, STDERR_FILENO);
     }
     ::fcntl(pipe_fds[1], F_SETFD, 0);
+    // A test that dies (a crash, a sanitizer's abort, a time-out's kill) takes its server with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(1);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

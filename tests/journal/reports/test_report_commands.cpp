@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -217,14 +218,48 @@ class ReportCommandsTest : public QObject {
       w.trigger("Exporter PDF (Rapide)");
       QCOMPARE(responder.titles(), QStringList{u8("Exporter en PDF")});
     }
-    // A failing report ends the command without a box of its own; nothing
-    // escapes the menu's slot.
+    // A failing report says why, and nothing is written.
     ws.make_folder(u8("images"));
     ws.write_file(u8("images/banner.png"), "not a picture");
-    ModalResponder responder({ModalResponder::pick_file(ws.path(u8("r.pdf")))});
+    ModalResponder responder({ModalResponder::pick_file(ws.path(u8("r.pdf"))), ModalResponder::accept()});
     w.trigger("Exporter PDF (Rapide)");
-    QCOMPARE(responder.titles(), QStringList{u8("Exporter en PDF")});
+    QCOMPARE(responder.titles(), (QStringList{u8("Exporter en PDF"), u8("Erreur")}));
+    QVERIFY2(responder.texts().value(1).startsWith(u8("Erreur lors de la génération du rapport : ")) &&
+                 responder.texts().value(1).size() > 45,
+             qPrintable(responder.texts().value(1)));
     QVERIFY(!QFileInfo::exists(ws.path(u8("r.pdf"))));
+  }
+
+  // A path into a folder that does not exist: the images cannot be written
+  // beside the page, and the trader is told so.
+  void report_into_a_missing_folder_says_why_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("save_title");
+    QTest::newRow("HTML") << 1 << u8("gone/r.html") << u8("Exporter en HTML");
+    QTest::newRow("PDF") << 0 << u8("gone/r.pdf") << u8("Exporter en PDF");
+  }
+  void report_into_a_missing_folder_says_why() {
+    QFETCH(int, choice);
+    QFETCH(QString, file);
+    QFETCH(QString, save_title);
+    Workspace ws;
+    WindowOverDb w(ws);
+    reports_test::BrowserRecorder browser;
+    // The whole path typed into the name field, as the trader may.
+    const ModalResponder::Answer type_path = [&](QWidget* d) {
+      auto* name = d->findChild<QLineEdit*>(u8("fileNameEdit"));
+      if (name == nullptr) return ModalResponder::reject()(d);
+      name->setText(ws.path(file));
+      static_cast<QDialog*>(d)->accept();
+    };
+    ModalResponder responder({choose_report(choice), type_path, ModalResponder::accept()});
+    w.trigger("Rapport");
+    QCOMPARE(responder.titles(), (QStringList{u8("Choix du rapport"), save_title, u8("Erreur")}));
+    QVERIFY2(responder.texts().value(2).startsWith(u8("Erreur lors de la génération du rapport : ")),
+             qPrintable(responder.texts().value(2)));
+    QVERIFY(browser.urls().isEmpty());
+    QVERIFY(!QFileInfo::exists(ws.path(u8("gone"))));
   }
 
   void analyses_need_an_account_page() {
