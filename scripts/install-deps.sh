@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build ccache pkg-config git ca-certificates
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-tools-dev qt6-l10n-tools
-  qt6-tools-dev-tools qt6-translations-l10n libxkbcommon-dev libgl-dev fonts-dejavu-core
+  qt6-tools-dev-tools qt6-translations-l10n libxkbcommon-dev libgl-dev fonts-dejavu-core fonts-noto-color-emoji
   libhpdf-dev libboost-dev nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev poppler-utils xvfb xdotool x11-apps imagemagick chromium
