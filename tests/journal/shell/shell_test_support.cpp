@@ -231,33 +231,33 @@ ModalResponder::Answer ModalResponder::reject() {
   };
 }
 
-ModalResponder::Answer ModalResponder::choose_item(const QString& item) {
-  return [item](QWidget* w) {
+namespace {
+
+// An input dialog's answer: `fill` sets its value, then it is accepted.
+template <typename Fill>
+ModalResponder::Answer input_answer(Fill fill) {
+  return [fill](QWidget* w) {
     auto* input = qobject_cast<QInputDialog*>(w);
     if (input == nullptr) throw std::runtime_error("not an input dialog");
-    input->setTextValue(item);
+    fill(*input);
     input->accept();
   };
+}
+
+}  // namespace
+
+ModalResponder::Answer ModalResponder::choose_item(const QString& item) {
+  return input_answer([item](QInputDialog& input) { input.setTextValue(item); });
 }
 
 ModalResponder::Answer ModalResponder::enter_text(const QString& text) { return choose_item(text); }
 
 ModalResponder::Answer ModalResponder::enter_int(int value) {
-  return [value](QWidget* w) {
-    auto* input = qobject_cast<QInputDialog*>(w);
-    if (input == nullptr) throw std::runtime_error("not an input dialog");
-    input->setIntValue(value);
-    input->accept();
-  };
+  return input_answer([value](QInputDialog& input) { input.setIntValue(value); });
 }
 
 ModalResponder::Answer ModalResponder::enter_double(double value) {
-  return [value](QWidget* w) {
-    auto* input = qobject_cast<QInputDialog*>(w);
-    if (input == nullptr) throw std::runtime_error("not an input dialog");
-    input->setDoubleValue(value);
-    input->accept();
-  };
+  return input_answer([value](QInputDialog& input) { input.setDoubleValue(value); });
 }
 
 ModalResponder::Answer ModalResponder::pick_file(const QString& path) {
