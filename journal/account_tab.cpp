@@ -237,6 +237,7 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
 
   set_trades(std::move(trades));
   const qv::AdvancedStatistics stats = qv::compute_advanced_statistics(acct_series_, db_file, account, base_capital);
+  const double balance = base_capital + statistic_number(stats, qv::STAT_TOTAL_PROFIT);
 
   auto* page_layout = new QVBoxLayout(this);
   page_layout->setContentsMargins(0, 0, 0, 0);
@@ -249,7 +250,7 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
   row1_widget->setObjectName(QStringLiteral("row1_widget"));
   auto* row1_layout = new QHBoxLayout(row1_widget);
 
-  // The account box: its figures follow every reload (show_header).
+  // The account box: fixed for the page's whole life.
   QFrame* info_container = boxed_frame(row1_widget, QStringLiteral("info_container"));
   auto* info_layout = new QVBoxLayout(info_container);
   info_layout->addWidget(box_title(tr("Informations du Compte"), info_container));
@@ -259,15 +260,20 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
   auto* left_vlayout = new QVBoxLayout(left_widget);
   left_vlayout->setContentsMargins(0, 0, 0, 0);
 
-  account_label_ = new QLabel(left_widget);
-  account_label_->setObjectName(QStringLiteral("account_label"));
-  account_label_->setTextFormat(Qt::RichText);
-  account_label_->setWordWrap(true);
-  left_vlayout->addWidget(account_label_);
+  auto* account_label = new QLabel(left_widget);
+  account_label->setObjectName(QStringLiteral("account_label"));
+  account_label->setTextFormat(Qt::RichText);
+  account_label->setWordWrap(true);
+  // The name comes from the trading platform: shown as text, never as markup.
+  account_label->setText(QStringLiteral("<span style='font-size:14px;'>") + tr("Compte") + QStringLiteral(" : ") +
+                         account.toHtmlEscaped() + QStringLiteral("<br>") + tr("Balance") + QStringLiteral(" : ") +
+                         qv::fixed_text(balance, 2) + QStringLiteral("<br>") + tr("Capital de Base") +
+                         QStringLiteral(" : ") + qv::fixed_text(base_capital, 2) + QStringLiteral("</span>"));
+  left_vlayout->addWidget(account_label);
 
-  consistency_ = new ConsistencyWidget(compute_daily_profits(acct_trades), this);
-  consistency_->setObjectName(QStringLiteral("consistency_widget"));
-  left_vlayout->addWidget(consistency_);
+  auto* consistency = new ConsistencyWidget(compute_daily_profits(acct_trades), this);
+  consistency->setObjectName(QStringLiteral("consistency_widget"));
+  left_vlayout->addWidget(consistency);
 
   const qv::Value* last_update = find_account_info(account_info, QStringLiteral("last_update"));
   auto* last_update_label = new QLabel(left_widget);
@@ -281,9 +287,9 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
   left_vlayout->addWidget(last_update_label);
   inner_layout->addWidget(left_widget);
 
-  pie_capital_ = donut(this, QStringLiteral("pie_capital"));
-  inner_layout->addWidget(pie_capital_);
-  show_header(stats);
+  PieChartCanvas* pie_capital = donut(this, QStringLiteral("pie_capital"));
+  pie_capital->plot_account_info(base_capital, balance);
+  inner_layout->addWidget(pie_capital);
   info_layout->addLayout(inner_layout);
   row1_layout->addWidget(info_container);
 
@@ -402,7 +408,6 @@ void AccountTab::populate_symbol_filter(const std::vector<qv::TradeRow>& trades)
 
 void AccountTab::reload_data(std::vector<qv::TradeRow> trades, const AccountInfo& /*account_info*/) {
   set_trades(std::move(trades));
-  show_header(qv::compute_advanced_statistics(acct_series_, db_file, account, base_capital));
   refresh_after_load();
 }
 
@@ -461,18 +466,6 @@ void AccountTab::update_evolution_plot() {
 
   fill_table();
   show_statistics(series);
-}
-
-void AccountTab::show_header(const qv::AdvancedStatistics& stats) {
-  const double balance = base_capital + statistic_number(stats, qv::STAT_TOTAL_PROFIT);
-  // The name comes from the trading platform: shown as text, never as markup.
-  account_label_->setText(QStringLiteral("<span style='font-size:14px;'>") + tr("Compte") + QStringLiteral(" : ") +
-                          account.toHtmlEscaped() + QStringLiteral("<br>") + tr("Balance") + QStringLiteral(" : ") +
-                          qv::fixed_text(balance, 2) + QStringLiteral("<br>") + tr("Capital de Base") +
-                          QStringLiteral(" : ") + qv::fixed_text(base_capital, 2) + QStringLiteral("</span>"));
-  consistency_->daily_profits = compute_daily_profits(acct_trades);
-  consistency_->updateConsistency();
-  pie_capital_->plot_account_info(base_capital, balance);
 }
 
 void AccountTab::show_statistics(const qv::TradeSeries& series) {

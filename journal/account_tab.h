@@ -4,7 +4,6 @@
 #include "capital_evolution.h"
 #include "chart_host.h"
 #include "trade_row.h"
-#include "trade_stats.h"
 #include "value.h"
 
 #include <QByteArray>
@@ -47,9 +46,8 @@ class AccountTab : public QWidget, public qv::TradeDatabaseHolder {
   // Refills the symbol filter: "Tous", then each distinct non-empty symbol of
   // `trades` in code-point order. The combo's notifications stay on.
   void populate_symbol_filter(const std::vector<qv::TradeRow>& trades);
-  // Replaces the page's trades and refreshes the whole page: the header's
-  // balance, verdict and capital donut with the rest; `account_info` is not
-  // read (the base capital and the last update stay).
+  // Replaces the page's trades and refreshes everything but the header;
+  // `account_info` is not read.
   void reload_data(std::vector<qv::TradeRow> trades, const AccountInfo& account_info);
   // The page's one refresh: applies the period, symbol and date filters to
   // acct_trades and redraws the chart, the table, the statistics grid and the
@@ -100,13 +98,7 @@ class AccountTab : public QWidget, public qv::TradeDatabaseHolder {
   void set_trades(std::vector<qv::TradeRow> trades);
   // The reload's steps after the trades are set.
   void refresh_after_load();
-  // The header's figures from all the page's trades: the balance (base capital
-  // plus their total result), the consistency verdict and the capital donut.
-  void show_header(const qv::AdvancedStatistics& stats);
   void show_statistics(const qv::TradeSeries& series);
 
   qv::TradeSeries acct_series_;
-  QLabel* account_label_ = nullptr;
-  ConsistencyWidget* consistency_ = nullptr;
-  PieChartCanvas* pie_capital_ = nullptr;
 };

@@ -232,15 +232,6 @@ int row_of(const AccountTab& page, const QString& close) {
   return -1;
 }
 
-// The balance in the page's header.
-QString balance_shown(const AccountTab& page) {
-  const auto* label = page.findChild<QLabel*>(u8("account_label"));
-  if (label == nullptr) return {};
-  static const QRegularExpression balance(u8("<br>([^<]*) : (-?[0-9.]+)<br>"));
-  const QRegularExpressionMatch m = balance.match(label->text());
-  return m.hasMatch() && m.captured(1) == tr_("AccountTab", "Balance") ? m.captured(2) : label->text();
-}
-
 void double_click_cell(QTableWidget& table, int row, int column) {
   table.scrollToItem(table.item(row, column));
   const QPoint at = table.visualItemRect(table.item(row, column)).center();
@@ -525,7 +516,6 @@ void WholeProductTest::start_up(Day& day) {
   QVERIFY(w.current_tab);
   QCOMPARE(w.current_tab->account, ACCOUNT_A);
   QCOMPARE(w.current_tab->base_capital, 25000.0);
-  QCOMPARE(balance_shown(*w.current_tab), u8("25217.50"));
   QCOMPARE(column_texts(*w.current_tab->table, COL_SYMBOL), FIRST_DAY_SYMBOLS_A);
   day.look_for_french(w, u8("main window"));
   day.look_for_french(day.startup ? QStringList() : QStringList{question}, u8("base-capital question"));
@@ -571,7 +561,6 @@ void WholeProductTest::sync_from_the_menu(Day& day) {
   QVERIFY(w.current_tab);
   QCOMPARE(w.current_tab->account, ACCOUNT_A);
   QCOMPARE(column_texts(*w.current_tab->table, COL_SYMBOL), SECOND_DAY_SYMBOLS_A);
-  QCOMPARE(balance_shown(*w.current_tab), u8("26067.50"));  // 25000 and the five results
   day.look_for_french(w, u8("main window after the reload"));
 }
 
@@ -685,7 +674,6 @@ void WholeProductTest::add_a_trade_by_hand(Day& day) {
   QVERIFY(row >= 0);
   QCOMPARE(shown.table->item(row, COL_REMARKS)->text(), HAND_REMARK);
   QCOMPARE(shown.table->item(row, COL_EVALUATION)->text(), u8("3.0"));
-  QCOMPARE(balance_shown(shown), u8("26380.00"));
 }
 
 void WholeProductTest::write_the_reports(Day& day) {

@@ -188,23 +188,10 @@ class AccountTabTest : public QObject {
     QCOMPARE(verdict->text(), u8("Pas assez de données pour calculer la cohérence."));
     QCOMPARE(verdict->styleSheet(), u8("color: gray;"));
 
-    // A reload shows the balance of the trades it brings, and the capital
-    // donut with it; the base capital stays.
-    TradeSpec more;
-    more.profit = 100.0;
-    more.close = u8("2025-03-07 10:00:00");
-    account_view_test::add_trades(db, account, {more});
+    // The header is fixed for the page's life: a reload leaves it.
     const QString before = account_label->text();
-    page->reload_data(qv::fetch_all_trades_for_account(db, account), {});
-    QCOMPARE(account_label->text(),
-             QString(before).replace(u8("Balance : ") + QString::number(base_capital - 200.0, 'f', 2),
-                                     u8("Balance : ") + QString::number(base_capital - 100.0, 'f', 2)));
-    QVERIFY(account_label->text() != before);
-    const auto* donut = page->findChild<PieChartCanvas*>(u8("pie_capital"));
-    QVERIFY(donut != nullptr);
-    QStringList wedges;
-    for (const auto& wedge : donut->display_list().wedges) wedges << wedge.label + u8("=") + QString::number(wedge.value);
-    QCOMPARE(wedges, (QStringList{u8("Capital=") + QString::number(base_capital), u8("Perte=100")}));
+    page->reload_data({}, {});
+    QCOMPARE(account_label->text(), before);
   }
 
   void widgets_carry_their_names() {
@@ -415,8 +402,7 @@ class AccountTabTest : public QObject {
     QCOMPARE(opens() - before, 4LL);
     before = opens();
     page.reload_data(trades, {});
-    // A reload too: the header follows the trades it brings.
-    QCOMPARE(opens() - before, 4LL);
+    QCOMPARE(opens() - before, 3LL);
     before = opens();
     page.combo_period->setCurrentIndex(2);
     page.date_end_edit->setDate(QDate(2030, 1, 1));
