@@ -86,12 +86,10 @@ const std::array<SummaryFile, 4> SUMMARY_FILES = {{
     {SummaryPeriod::Year, "resume_annuel.json", YEAR_KEYS},
 }};
 
-// The result files keep the French texts; the analysis window translates a
-// synthesis where it shows it.
 const std::array<DisciplineLevel, 3> DISCIPLINE_LEVELS = {{
-    {70, "Faible", QT_TRANSLATE_NOOP("DisciplineLevel", "Forte activité émotionnelle.")},
-    {40, "Moyen", QT_TRANSLATE_NOOP("DisciplineLevel", "Activité équilibrée.")},
-    {INT_MIN, "Élevé", QT_TRANSLATE_NOOP("DisciplineLevel", "Trading discipliné.")},
+    {70, "Faible", "Forte activité émotionnelle."},
+    {40, "Moyen", "Activité équilibrée."},
+    {INT_MIN, "Élevé", "Trading discipliné."},
 }};
 
 namespace {

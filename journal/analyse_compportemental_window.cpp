@@ -71,9 +71,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 QString gui_text(const char* source) { return QCoreApplication::translate("GUI", source); }
-// A column header: a context of its own, as "Année" heads a column ("Year")
-// and titles a tab ("Years").
-QString column_text(const char* source) { return QCoreApplication::translate("AnalysisColumn", source); }
 
 QString from_std(const std::string& text) { return QString::fromStdString(text); }
 
@@ -258,34 +255,34 @@ constexpr HeadingLine YEAR_HEADING[] = {{"👤 Compte : ", "trade_account"}, {"�
 // Tabs
 
 struct Column {
-  const char* header;  // translated where it is shown
+  const char* header;
   const char* key;
   bool text_form;  // turned into its text; otherwise the value must be a text
 };
 
-constexpr Column TRADE_LEADING[] = {{QT_TRANSLATE_NOOP("AnalysisColumn", "ID"), "id", true}, {QT_TRANSLATE_NOOP("AnalysisColumn", "Compte"), "trade_account", false}, {QT_TRANSLATE_NOOP("AnalysisColumn", "Date"), "date", false}};
-constexpr Column TRADE_SCORES[] = {{QT_TRANSLATE_NOOP("AnalysisColumn", "Impulsivité"), "impulsivite", true},
-                                   {QT_TRANSLATE_NOOP("AnalysisColumn", "Revenge"), "revenge", true},
-                                   {QT_TRANSLATE_NOOP("AnalysisColumn", "Exposition"), "exposition", true},
-                                   {QT_TRANSLATE_NOOP("AnalysisColumn", "Obs. Setup"), "obsession", true},
-                                   {QT_TRANSLATE_NOOP("AnalysisColumn", "Fatigue"), "fatigue", true}};
-constexpr Column SUMMARY_SCORES[] = {{QT_TRANSLATE_NOOP("AnalysisColumn", "Disc. Globale"), "discipline_globale", true},
-                                     {QT_TRANSLATE_NOOP("AnalysisColumn", "Impulsivité"), "impulsivite", true},
-                                     {QT_TRANSLATE_NOOP("AnalysisColumn", "Revenge"), "revenge", true},
-                                     {QT_TRANSLATE_NOOP("AnalysisColumn", "Exposition"), "exposition", true},
-                                     {QT_TRANSLATE_NOOP("AnalysisColumn", "Obs. Setup"), "obsession", true}};
+constexpr Column TRADE_LEADING[] = {{"ID", "id", true}, {"Compte", "trade_account", false}, {"Date", "date", false}};
+constexpr Column TRADE_SCORES[] = {{"Impulsivité", "impulsivite", true},
+                                   {"Revenge", "revenge", true},
+                                   {"Exposition", "exposition", true},
+                                   {"Obs. Setup", "obsession", true},
+                                   {"Fatigue", "fatigue", true}};
+constexpr Column SUMMARY_SCORES[] = {{"Disc. Globale", "discipline_globale", true},
+                                     {"Impulsivité", "impulsivite", true},
+                                     {"Revenge", "revenge", true},
+                                     {"Exposition", "exposition", true},
+                                     {"Obs. Setup", "obsession", true}};
 constexpr Column DAY_LEADING[] = {
-    {QT_TRANSLATE_NOOP("AnalysisColumn", "Compte"), "trade_account", false}, {QT_TRANSLATE_NOOP("AnalysisColumn", "Date"), "date", true}, {QT_TRANSLATE_NOOP("AnalysisColumn", "# Trades"), "nb_trades", true}};
-constexpr Column WEEK_LEADING[] = {{QT_TRANSLATE_NOOP("AnalysisColumn", "Compte"), "trade_account", false},
-                                   {QT_TRANSLATE_NOOP("AnalysisColumn", "Année"), "year", true},
-                                   {QT_TRANSLATE_NOOP("AnalysisColumn", "Semaine"), "week", true},
-                                   {QT_TRANSLATE_NOOP("AnalysisColumn", "# Trades"), "nb_trades", true}};
-constexpr Column MONTH_LEADING[] = {{QT_TRANSLATE_NOOP("AnalysisColumn", "Compte"), "trade_account", false},
-                                    {QT_TRANSLATE_NOOP("AnalysisColumn", "Année"), "year", true},
-                                    {QT_TRANSLATE_NOOP("AnalysisColumn", "Mois"), "month", true},
-                                    {QT_TRANSLATE_NOOP("AnalysisColumn", "# Trades"), "nb_trades", true}};
+    {"Compte", "trade_account", false}, {"Date", "date", true}, {"# Trades", "nb_trades", true}};
+constexpr Column WEEK_LEADING[] = {{"Compte", "trade_account", false},
+                                   {"Année", "year", true},
+                                   {"Semaine", "week", true},
+                                   {"# Trades", "nb_trades", true}};
+constexpr Column MONTH_LEADING[] = {{"Compte", "trade_account", false},
+                                    {"Année", "year", true},
+                                    {"Mois", "month", true},
+                                    {"# Trades", "nb_trades", true}};
 constexpr Column YEAR_LEADING[] = {
-    {QT_TRANSLATE_NOOP("AnalysisColumn", "Compte"), "trade_account", false}, {QT_TRANSLATE_NOOP("AnalysisColumn", "Année"), "year", true}, {QT_TRANSLATE_NOOP("AnalysisColumn", "# Trades"), "nb_trades", true}};
+    {"Compte", "trade_account", false}, {"Année", "year", true}, {"# Trades", "nb_trades", true}};
 
 constexpr int TRADE_WIDTHS[] = {60, 80, 100, 90, 90, 90, 90, 90, 400};
 constexpr int DAY_WIDTHS[] = {80, 100, 80, 100, 90, 90, 90, 90, 400};
@@ -356,7 +353,7 @@ const TabSpec TRADES_TAB{QT_TRANSLATE_NOOP("GUI", "Trades"),
                          "scores",
                          true,
                          TRADE_SCORES,
-                         {QT_TRANSLATE_NOOP("AnalysisColumn", "Texte d'analyse"), "analyse_textuelle", false},
+                         {"Texte d'analyse", "analyse_textuelle", false},
                          TRADE_WIDTHS};
 const TabSpec DAYS_TAB{QT_TRANSLATE_NOOP("GUI", "Journées"),
                        QT_TRANSLATE_NOOP("GUI", "📊 Résumé comportemental journalier"),
@@ -365,7 +362,7 @@ const TabSpec DAYS_TAB{QT_TRANSLATE_NOOP("GUI", "Journées"),
                        "scores_moyens",
                        false,
                        SUMMARY_SCORES,
-                       {QT_TRANSLATE_NOOP("AnalysisColumn", "Synthèse"), "synthese", false},
+                       {"Synthèse", "synthese", false},
                        DAY_WIDTHS};
 const TabSpec WEEKS_TAB{QT_TRANSLATE_NOOP("GUI", "Semaines"),
                         QT_TRANSLATE_NOOP("GUI", "📊 Résumé hebdomadaire"),
@@ -374,7 +371,7 @@ const TabSpec WEEKS_TAB{QT_TRANSLATE_NOOP("GUI", "Semaines"),
                         "scores_moyens",
                         false,
                         SUMMARY_SCORES,
-                        {QT_TRANSLATE_NOOP("AnalysisColumn", "Synthèse"), "synthese", false},
+                        {"Synthèse", "synthese", false},
                         PERIOD_WIDTHS};
 const TabSpec MONTHS_TAB{QT_TRANSLATE_NOOP("GUI", "Mois"),
                          QT_TRANSLATE_NOOP("GUI", "📊 Résumé mensuel"),
@@ -383,7 +380,7 @@ const TabSpec MONTHS_TAB{QT_TRANSLATE_NOOP("GUI", "Mois"),
                          "scores_moyens",
                          false,
                          SUMMARY_SCORES,
-                         {QT_TRANSLATE_NOOP("AnalysisColumn", "Synthèse"), "synthese", false},
+                         {"Synthèse", "synthese", false},
                          PERIOD_WIDTHS};
 const TabSpec YEARS_TAB{QT_TRANSLATE_NOOP("GUI", "Année"),
                         QT_TRANSLATE_NOOP("GUI", "📊 Résumé annuel"),
@@ -392,7 +389,7 @@ const TabSpec YEARS_TAB{QT_TRANSLATE_NOOP("GUI", "Année"),
                         "scores_moyens",
                         false,
                         SUMMARY_SCORES,
-                        {QT_TRANSLATE_NOOP("AnalysisColumn", "Synthèse"), "synthese", false},
+                        {"Synthèse", "synthese", false},
                         YEAR_WIDTHS};
 
 // A result file's list.
@@ -460,9 +457,9 @@ void build_tab(GuiAnalyst& window, const TabSpec& spec, const Json& list, QTable
   if (member != nullptr) *member = table;
 
   QStringList headers;
-  for (const Column& c : spec.leading) headers << column_text(c.header);
-  for (const Column& c : spec.scores) headers << column_text(c.header);
-  headers << column_text(spec.last.header);
+  for (const Column& c : spec.leading) headers << QString::fromUtf8(c.header);
+  for (const Column& c : spec.scores) headers << QString::fromUtf8(c.header);
+  headers << QString::fromUtf8(spec.last.header);
   table->setColumnCount(static_cast<int>(headers.size()));
   table->setHorizontalHeaderLabels(headers);
   table->setRowCount(static_cast<int>(list.size()));
@@ -488,8 +485,7 @@ void build_tab(GuiAnalyst& window, const TabSpec& spec, const Json& list, QTable
     if (spec.trades) {
       last = record.text(record.required(spec.last.key), spec.last.key);
     } else if (const Json* value = record.optional(spec.last.key)) {
-      // A synthesis of the batch is one of its level texts, written in French.
-      last = QCoreApplication::translate("DisciplineLevel", record.text(*value, spec.last.key).toUtf8().constData());
+      last = record.text(*value, spec.last.key);
     }
     table->setItem(row, column, new QTableWidgetItem(last));
   }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStyleFactory>
@@ -44,21 +43,11 @@ void install_translation(QApplication& app, QTranslator& translator, const QStri
   app.installTranslator(&translator);
 }
 
-void install_toolkit_translation(QApplication& app, QTranslator& translator) {
-  if (translator.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    app.installTranslator(&translator);
-  }
-}
-
 int run_journal(QApplication& app, const StartupOptions& options) {
   QSettings settings{QString::fromLatin1(LANGUAGE_SETTINGS_ORGANISATION), QString::fromLatin1(LANGUAGE_SETTINGS_APPLICATION)};
   QTranslator translator;
-  QTranslator toolkit_translator;
   const QString language = settle_language(settings);
   install_translation(app, translator, language);
-  // The toolkit speaks English by itself: a journal in French (whatever was
-  // stored, when the English translation is not in force) gets its French.
-  if (translator.isEmpty()) install_toolkit_translation(app, toolkit_translator);
 
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   qv::apply_theme();

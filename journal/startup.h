@@ -22,11 +22,6 @@ QString settle_language(QSettings& settings);
 // warning for a missing or unloadable file. Nothing for any other language.
 void install_translation(QApplication& app, QTranslator& translator, const QString& language);
 
-// Installs `translator` with the toolkit's own French texts (the standard
-// buttons, the file and input dialogs) from Qt's translations folder, for a
-// journal shown in French; nothing when the file is not there.
-void install_toolkit_translation(QApplication& app, QTranslator& translator);
-
 struct StartupOptions {
   std::chrono::milliseconds loader_step_pause = LoaderThread::DEFAULT_STEP_PAUSE;
   MainWindowSetup window;

@@ -34,7 +34,6 @@ struct StartupRun {
   QStringList menus;
   QString style;
   QString style_sheet;
-  QString cancel_text;  // the toolkit's standard Cancel button while the window is shown
 };
 
 StartupRun run_startup(std::vector<ModalResponder::Answer> answers, const QString& base_dir) {
@@ -52,7 +51,6 @@ StartupRun run_startup(std::vector<ModalResponder::Answer> answers, const QStrin
       if (auto* window = qobject_cast<MainWindow*>(w); window != nullptr && window->isVisible()) {
         run.splash_hidden_when_window_shown = watched && !watched->isVisible();
         run.menus = shell_test::menu_tree(*window);
-        run.cancel_text = QCoreApplication::translate("QPlatformTheme", "Cancel");
         window->close();
       }
     }
@@ -146,8 +144,6 @@ class StartupTest : public QObject {
     QCOMPARE(run.progress, (QList<int>{20, 50, 80, 100}));
     QVERIFY(run.splash_hidden_when_window_shown);
     QCOMPARE(run.splash_text, first_menu == u8("File") ? u8("Loading the program...") : u8("Chargement du programme..."));
-    // The toolkit's own buttons and dialogs speak the journal's language.
-    QCOMPARE(run.cancel_text, first_menu == u8("File") ? u8("Cancel") : u8("Annuler"));
     QCOMPARE(run.style, u8("fusion"));
     QCOMPARE(run.style_sheet, qv::application_style_sheet(*qv::COLOR_THEMES.find(u8("BlackGold"))));
   }
