@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 
 build=build-fuzz
 fuzz_dir=tests/fuzz
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 targets() {
   sed -n 's/^qk_fuzz_target(\([a-z_]*\) .*/\1/p' "$fuzz_dir/CMakeLists.txt"
@@ -30,8 +31,6 @@ configure_and_build() {
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQK_BUILD_FUZZ=ON -DQK_BUILD_TESTS=OFF -DQK_BUILD_BENCH=OFF >/dev/null
   fi
-  local jobs
-  jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
   cmake --build "$build" -j"$jobs" --target "$@"
 }
 
@@ -50,7 +49,7 @@ case "$1" in
   --regress)
     mapfile -t all < <(targets)
     configure_and_build "${all[@]/#/fuzz_}"
-    ctest --test-dir "$build" --output-on-failure -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --timeout 300
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
     exit 0
     ;;
 esac
