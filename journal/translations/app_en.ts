@@ -585,7 +585,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Écart</source>
-        <translation>Gap</translation>
+        <translation>Difference</translation>
     </message>
     <message>
         <source>Prévision</source>
@@ -847,7 +847,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Évolution du Capital et Objectifs</source>
-        <translation>Capital and Targets Evolution</translation>
+        <translation>Evolution of Capital and Targets</translation>
     </message>
 </context>
 <context>
@@ -925,7 +925,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Intervalle de rafraîchissement</source>
-        <translation>Refresh interval</translation>
+        <translation>Refresh Interval</translation>
     </message>
     <message>
         <source>Démarrage du Client DTC</source>
@@ -1554,7 +1554,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Détails du Trade</source>
-        <translation>Trade details</translation>
+        <translation>Trade Details</translation>
     </message>
     <message>
         <source>Capture d&apos;écran</source>
@@ -2529,7 +2529,7 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>Entête (tableaux)</source>
-        <translation>Header (tables)</translation>
+        <translation>Table header</translation>
     </message>
     <message>
         <source>Texte de l&apos;entête</source>

@@ -474,7 +474,7 @@ class CapitalTrackerTest : public QObject {
     QCoreApplication::installTranslator(&translator);
     QStringList headers;
     for (int c = 0; c < 8; ++c) headers << window.model->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(headers, (QStringList{u8("Day"), u8("Capital"), u8("Day's PnL"), u8("Target"), u8("Gap"), u8("Forecast"),
+    QCOMPARE(headers, (QStringList{u8("Day"), u8("Capital"), u8("Day's PnL"), u8("Target"), u8("Difference"), u8("Forecast"),
                                    u8("Actual"), u8("Forecast vs Actual")}));
     set_fields(window, u8("1000"), u8("1"), 10);
     button(window, u8("Apply"))->click();

@@ -238,6 +238,13 @@ class EveryWindowTest : public QObject {
     qInfo("The toolkit's standard buttons in the French build: %s", qPrintable(texts.join(QStringLiteral(", "))));
   }
 
+  void translation_file_is_whole() {
+    QFETCH_GLOBAL(QString, language);
+    if (language != QLatin1String("en")) QSKIP("the file is the same for both runs");
+    const QStringList faults = english_test::translation_file_faults(QString::fromUtf8(QV_TS_FILE));
+    QVERIFY2(faults.isEmpty(), qPrintable(u8("\n") + faults.join(u'\n')));
+  }
+
   void main_window_and_account_page() {
     Journal journal;
     survey.collect(*journal.window);

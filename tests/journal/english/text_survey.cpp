@@ -86,6 +86,46 @@ Catalogue::Catalogue(const QString& ts_file) {
   if (xml.hasError()) throw std::runtime_error("bad translation file: " + xml.errorString().toStdString());
 }
 
+QStringList translation_file_faults(const QString& ts_file) {
+  QFile file(ts_file);
+  if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("cannot read ") + ts_file};
+  QXmlStreamReader xml(&file);
+  QStringList faults;
+  QString context;
+  QString source;
+  static const QRegularExpression placeholder(QStringLiteral("\\{[^}]*\\}|%\\d"));
+  const auto placeholders = [](const QString& text) {
+    QStringList found;
+    for (const auto& m : placeholder.globalMatch(text)) found << m.captured();
+    found.sort();
+    return found;
+  };
+  const auto ends = [](const QString& text) {
+    return QString(text.isEmpty() ? u'-' : (text.front().isSpace() ? u's' : u't')) +
+           (text.isEmpty() ? u'-' : (text.back().isSpace() ? u's' : u't'));
+  };
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QLatin1String("name")) {
+      context = xml.readElementText();
+    } else if (xml.name() == QLatin1String("source")) {
+      source = xml.readElementText();
+    } else if (xml.name() == QLatin1String("translation")) {
+      const QString kind = xml.attributes().value(QLatin1String("type")).toString();
+      const QString english = xml.readElementText();
+      const QString entry = context + QStringLiteral(" / \"") + source + u'"';
+      if (!kind.isEmpty()) faults << entry + QStringLiteral(": ") + kind;
+      if (english.isEmpty()) faults << entry + QStringLiteral(": no translation");
+      if (placeholders(english) != placeholders(source)) faults << entry + QStringLiteral(": placeholders differ");
+      if (english.count(u'\n') != source.count(u'\n')) faults << entry + QStringLiteral(": line breaks differ");
+      if (ends(english) != ends(source)) faults << entry + QStringLiteral(": blanks at the ends differ");
+    }
+  }
+  if (xml.hasError()) faults << xml.errorString();
+  return faults;
+}
+
 LookupRecorder::LookupRecorder(std::unique_ptr<QTranslator> english) : english_(std::move(english)) {}
 
 QString LookupRecorder::translate(const char* context, const char* source, const char* disambiguation, int n) const {

@@ -99,6 +99,11 @@ QStringList french_in_english(const Survey& survey, const Catalogue& catalogue);
 // translation shown in place of its French source.
 QStringList english_in_french(const Survey& survey, const Catalogue& catalogue);
 
+// The faults of the translation file itself: an entry left unfinished,
+// vanished or obsolete, an empty translation, or one that loses or adds a
+// placeholder ({name}, {name:.2f}, %1), a line break or a blank at either end.
+QStringList translation_file_faults(const QString& ts_file);
+
 // The pieces of a text that are checked one by one: the text, each of its
 // lines, and for rich text its plain form and that form's lines.
 QStringList pieces(const QString& text);

@@ -187,7 +187,7 @@ class StartupTest : public QObject {
                              "Averaging Down | Risk Management | --- | Add a Trade | Delete a Trade | "
                              "Filter Trades by Date | Delete an Account | --- | Trade Analysis | Behavioural Analysis | "
                              "--- | Capital Simulation and Tracking"),
-                          u8("DTC Client: Refresh interval | Start DTC Client | Stop DTC Client"),
+                          u8("DTC Client: Refresh Interval | Start DTC Client | Stop DTC Client"),
                           u8("Theme: Light Theme | Dark Theme | Blue Theme | BlackGold Theme | --- | Customise Theme..."),
                           u8("Help: Advanced Statistics Documentation | Documentation | --- | About")}));
     QStringList labels;
