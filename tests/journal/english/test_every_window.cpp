@@ -2,7 +2,6 @@
 #include "account_tab.h"
 #include "analyse_compportemental_window.h"
 #include "charts_test_support.h"
-#include "customize_suggestions_dialog.h"
 #include "main_window.h"
 #include "navigation_toolbar.h"
 #include "plot_canvas.h"
@@ -11,7 +10,6 @@
 #include "splash_screen.h"
 #include "suivi_capital_module.h"
 #include "text_survey.h"
-#include "theme_manager.h"
 #include "themed_navigation_toolbar.h"
 #include "trade_evaluation_dialog.h"
 
@@ -39,7 +37,6 @@
 
 using english_test::Survey;
 using qv::Value;
-using shell_test::AccountFixture;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 using Answer = ModalResponder::Answer;
@@ -182,9 +179,8 @@ QStringList html_texts(const QString& path) {
 }
 
 QStringList pdf_texts(const QString& path) {
-  const QByteArray text = reports_test::run_tool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                                                             QStringLiteral("-")});
-  return QString::fromUtf8(text).split(u'\n');
+  const QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")};
+  return QString::fromUtf8(reports_test::run_tool(QStringLiteral("pdftotext"), arguments)).split(u'\n');
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QXmlStreamReader>
 
 #include <stdexcept>
+#include <vector>
 
 namespace english_test {
 
@@ -60,10 +61,20 @@ QString fault(const SeenText& seen, const QString& piece, const char* what) {
 
 }  // namespace
 
-Catalogue::Catalogue(const QString& ts_file) {
+namespace {
+
+struct TsEntry {
+  QString context;
+  QString source;
+  QString translation;
+  QString kind;  // the translation's type: "unfinished", "vanished", "obsolete" or none
+};
+
+std::vector<TsEntry> read_ts(const QString& ts_file) {
   QFile file(ts_file);
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + ts_file.toStdString());
   QXmlStreamReader xml(&file);
+  std::vector<TsEntry> entries;
   QString context;
   QString source;
   while (!xml.atEnd()) {
@@ -73,26 +84,29 @@ Catalogue::Catalogue(const QString& ts_file) {
       context = xml.readElementText();
     } else if (xml.name() == QLatin1String("source")) {
       source = xml.readElementText();
-      sources_.insert(source);
-      entries_.insert(context + u'\x1f' + source);
     } else if (xml.name() == QLatin1String("translation")) {
-      const QString english = xml.readElementText();
-      if (!english.isEmpty() && english != source) {
-        french_.insert(source);
-        english_.insert(english);
-      }
+      const QString kind = xml.attributes().value(QLatin1String("type")).toString();
+      entries.push_back({context, source, xml.readElementText(), kind});
     }
   }
   if (xml.hasError()) throw std::runtime_error("bad translation file: " + xml.errorString().toStdString());
+  return entries;
+}
+
+}  // namespace
+
+Catalogue::Catalogue(const QString& ts_file) {
+  for (const TsEntry& entry : read_ts(ts_file)) {
+    sources_.insert(entry.source);
+    entries_.insert(entry.context + u'\x1f' + entry.source);
+    if (!entry.translation.isEmpty() && entry.translation != entry.source) {
+      french_.insert(entry.source);
+      english_.insert(entry.translation);
+    }
+  }
 }
 
 QStringList translation_file_faults(const QString& ts_file) {
-  QFile file(ts_file);
-  if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("cannot read ") + ts_file};
-  QXmlStreamReader xml(&file);
-  QStringList faults;
-  QString context;
-  QString source;
   static const QRegularExpression placeholder(QStringLiteral("\\{[^}]*\\}|%\\d"));
   const auto placeholders = [](const QString& text) {
     QStringList found;
@@ -104,25 +118,21 @@ QStringList translation_file_faults(const QString& ts_file) {
     return QString(text.isEmpty() ? u'-' : (text.front().isSpace() ? u's' : u't')) +
            (text.isEmpty() ? u'-' : (text.back().isSpace() ? u's' : u't'));
   };
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (!xml.isStartElement()) continue;
-    if (xml.name() == QLatin1String("name")) {
-      context = xml.readElementText();
-    } else if (xml.name() == QLatin1String("source")) {
-      source = xml.readElementText();
-    } else if (xml.name() == QLatin1String("translation")) {
-      const QString kind = xml.attributes().value(QLatin1String("type")).toString();
-      const QString english = xml.readElementText();
-      const QString entry = context + QStringLiteral(" / \"") + source + u'"';
-      if (!kind.isEmpty()) faults << entry + QStringLiteral(": ") + kind;
-      if (english.isEmpty()) faults << entry + QStringLiteral(": no translation");
-      if (placeholders(english) != placeholders(source)) faults << entry + QStringLiteral(": placeholders differ");
-      if (english.count(u'\n') != source.count(u'\n')) faults << entry + QStringLiteral(": line breaks differ");
-      if (ends(english) != ends(source)) faults << entry + QStringLiteral(": blanks at the ends differ");
-    }
+  std::vector<TsEntry> entries;
+  try {
+    entries = read_ts(ts_file);
+  } catch (const std::exception& e) {
+    return {QString::fromUtf8(e.what())};
   }
-  if (xml.hasError()) faults << xml.errorString();
+  QStringList faults;
+  for (const TsEntry& e : entries) {
+    const QString entry = e.context + QStringLiteral(" / \"") + e.source + u'"';
+    if (!e.kind.isEmpty()) faults << entry + QStringLiteral(": ") + e.kind;
+    if (e.translation.isEmpty()) faults << entry + QStringLiteral(": no translation");
+    if (placeholders(e.translation) != placeholders(e.source)) faults << entry + QStringLiteral(": placeholders differ");
+    if (e.translation.count(u'\n') != e.source.count(u'\n')) faults << entry + QStringLiteral(": line breaks differ");
+    if (ends(e.translation) != ends(e.source)) faults << entry + QStringLiteral(": blanks at the ends differ");
+  }
   return faults;
 }
 

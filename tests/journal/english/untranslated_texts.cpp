@@ -12,10 +12,12 @@ namespace {
 // Everything the English build may show in French (or as typed, whatever
 // the language), and nothing else. Texts that are English in both builds
 // (the start-up's language question and translation warnings, the
-// suggestions editor's own texts, "Error" and "No account selected.") and
-// the synchronisation client's warning box, which the journal never shows,
-// need no row.
-constexpr std::array<UntranslatedText, 16> UNTRANSLATED = {{
+// suggestions editor's own texts, "Error" and "No account selected."), the
+// fixed endings of the proposed file names ("_rapport.pdf", "_trades.csv",
+// "_rapport.html", typed into the toolkit's save dialog) and the
+// synchronisation client's warning box, which the journal never shows, need
+// no row.
+constexpr std::array<UntranslatedText, 17> UNTRANSLATED = {{
     {"QInputDialog", "item", "Français", "the language names of the language question"},
     {"QMessageBox", "", "Theme changed: (Thème Clair|Thème Foncé|Thème Bleu|BlackGold)",
      "the theme's own name in the theme-changed box"},
@@ -44,6 +46,10 @@ constexpr std::array<UntranslatedText, 16> UNTRANSLATED = {{
      "the summary dialogs' bias counts (the label is the batch run's)"},
     {"SemaineDialog|MensuelDialog|AnnuelDialog", "text", "Niveau : (Faible|Moyen|Élevé)",
      "the discipline level"},
+    {"QMessageBox", "label",
+     ".*(non sérialisable|guillemet non refermé|champs pour \\d+ colonnes|n'est pas (un|une) |absente|"
+     "est attendue?|octets inattendue|non numérique|Spécifier --db/--csv).*",
+     "the behavioural analysis's error texts, shown as the error gives them"},
     {"AdvancedStatsHelpDialog", "", ".*( et | \\(gagnants\\) et |\\(perdants\\)).*",
      "the statistics documentation's joining texts"},
     {"CapitalTrackerWindow", "item", "Compte_\\d+", "the capital planner's default account name"},
