@@ -423,6 +423,16 @@ class EveryWindowTest : public QObject {
       QCOMPARE(run_entry(w, "Rapport", {seen(s), seen(s)}), 2);
     }
     {
+      // An account without trades has nothing to analyse.
+      Workspace ws;
+      const QString db = ws.path(u8("journal.db"));
+      shell_test::make_trades_db(db, {{ACCOUNT, 1000.0}}, 0);
+      ws.write_file(u8("db_path.json"), "{\"db_path\": \"" + db.toUtf8() + "\"}");
+      MainWindow window(MainWindowSetup{ws.path(), {}});
+      survey.collect(window);
+      QCOMPARE(run_entry(window, "Trades Analyse", {seen(s)}), 1);
+    }
+    {
       // The store asks at each listing, then the page asks once more.
       Workspace ws;
       const QString db = ws.path(u8("journal.db"));
