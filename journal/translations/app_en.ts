@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>Global</source>
-        <translation>Global</translation>
+        <translation>Overall</translation>
     </message>
     <message>
         <source>Journalier</source>
@@ -132,11 +132,11 @@
     <name>AddTradeDialog</name>
     <message>
         <source>BUY</source>
-        <translation>Buy</translation>
+        <translation>BUY</translation>
     </message>
     <message>
         <source>SELL</source>
-        <translation>Sell</translation>
+        <translation>SELL</translation>
     </message>
     <message>
         <source>Ajouter un Trade</source>
@@ -462,7 +462,7 @@
     </message>
     <message>
         <source>Prix de la nouvelle portion :</source>
-        <translation>Price of the new portion:</translation>
+        <translation>Price of the added contracts:</translation>
     </message>
     <message>
         <source>Ex: 5817.00</source>
@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>Pas du tick :</source>
-        <translation>Tick step:</translation>
+        <translation>Tick size:</translation>
     </message>
     <message>
         <source>Ex: 0.25</source>
@@ -585,7 +585,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Écart</source>
-        <translation>Gap</translation>
+        <translation>Difference</translation>
     </message>
     <message>
         <source>Prévision</source>
@@ -597,7 +597,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Prévision VS Réel</source>
-        <translation>Forecast VS Actual</translation>
+        <translation>Forecast vs Actual</translation>
     </message>
 </context>
 <context>
@@ -634,7 +634,7 @@ Option 2 (rounded up):
     <name>CustomThemeDialog</name>
     <message>
         <source>Personnaliser le Thème</source>
-        <translation>Customise the Theme</translation>
+        <translation>Customise Theme</translation>
     </message>
     <message>
         <source>Choisir</source>
@@ -657,7 +657,7 @@ Option 2 (rounded up):
     <name>CustomizeSuggestionsDialog</name>
     <message>
         <source>Customize Suggestions</source>
-        <translation>Customize Suggestions</translation>
+        <translation>Customise Suggestions</translation>
     </message>
     <message>
         <source>Remark Suggestions (one per line):</source>
@@ -847,26 +847,26 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Évolution du Capital et Objectifs</source>
-        <translation>Capital and Targets Evolution</translation>
+        <translation>Evolution of Capital and Targets</translation>
     </message>
 </context>
 <context>
     <name>LoaderThread</name>
     <message>
         <source>Chargement des paramètres</source>
-        <translation>Loading the settings</translation>
+        <translation>Loading settings</translation>
     </message>
     <message>
         <source>Connexion aux ressources</source>
-        <translation>Connecting to the resources</translation>
+        <translation>Connecting to resources</translation>
     </message>
     <message>
         <source>Initialisation des modules</source>
-        <translation>Initialising the modules</translation>
+        <translation>Initialising modules</translation>
     </message>
     <message>
         <source>Finalisation</source>
-        <translation>Finishing</translation>
+        <translation>Finalising</translation>
     </message>
     <message>
         <source>[Initialisation]</source>
@@ -897,15 +897,15 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Choisir la DB</source>
-        <translation>Choose the DB</translation>
+        <translation>Choose Database</translation>
     </message>
     <message>
         <source>Charger les données</source>
-        <translation>Load the data</translation>
+        <translation>Load Data</translation>
     </message>
     <message>
         <source>Changer de langue</source>
-        <translation>Change language</translation>
+        <translation>Change Language</translation>
     </message>
     <message>
         <source>Quitter</source>
@@ -921,19 +921,19 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Supprimer un compte</source>
-        <translation>Delete an account</translation>
+        <translation>Delete an Account</translation>
     </message>
     <message>
         <source>Intervalle de rafraîchissement</source>
-        <translation>Refresh interval</translation>
+        <translation>Refresh Interval</translation>
     </message>
     <message>
         <source>Démarrage du Client DTC</source>
-        <translation>Start the DTC Client</translation>
+        <translation>Start DTC Client</translation>
     </message>
     <message>
         <source>Arrêt du Client DTC</source>
-        <translation>Stop the DTC Client</translation>
+        <translation>Stop DTC Client</translation>
     </message>
     <message>
         <source>Thème Clair</source>
@@ -953,7 +953,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Personnaliser le Thème...</source>
-        <translation>Customise the Theme...</translation>
+        <translation>Customise Theme...</translation>
     </message>
     <message>
         <source>Documentation</source>
@@ -1077,7 +1077,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Arrêt du service DTC</source>
-        <translation>DTC service stop</translation>
+        <translation>Stopping the DTC service</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1109,7 +1109,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Aucun trade avec l&apos;ID {id}.</source>
-        <translation>No trade has the ID {id}.</translation>
+        <translation>No trade with the ID {id}.</translation>
     </message>
     <message>
         <source>Suppression</source>
@@ -1157,7 +1157,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Export CSV</source>
-        <translation>CSV export</translation>
+        <translation>Export CSV</translation>
     </message>
     <message>
         <source>Trades exportés dans : {file}</source>
@@ -1193,7 +1193,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Récapitulatif</source>
-        <translation>Summary</translation>
+        <translation>Snapshot</translation>
     </message>
     <message>
         <source>Aucun compte sélectionné.</source>
@@ -1201,7 +1201,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Image du compte copiée dans le presse-papier en haute résolution !</source>
-        <translation>Picture of the account copied to the clipboard in high resolution!</translation>
+        <translation>High-resolution picture of the account copied to the clipboard!</translation>
     </message>
     <message>
         <source>Ajouter un Trade</source>
@@ -1257,7 +1257,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Prévisionnel à %1 jours</source>
-        <translation>Forecast at %1 days</translation>
+        <translation>%1-day forecast</translation>
     </message>
     <message>
         <source>Capital initial :</source>
@@ -1281,7 +1281,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Prévisionnel à {jours} jours</source>
-        <translation>Forecast at {jours} days</translation>
+        <translation>{jours}-day forecast</translation>
     </message>
     <message>
         <source>Nom du compte :</source>
@@ -1297,7 +1297,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Voulez-vous vraiment supprimer le compte « {acc} » ?</source>
-        <translation>Do you really want to delete the account « {acc} »?</translation>
+        <translation>Do you really want to delete the account &quot;{acc}&quot;?</translation>
     </message>
     <message>
         <source>Impossible d&apos;enregistrer {file} : {error}</source>
@@ -1321,7 +1321,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Filtrer les Trades par date</source>
-        <translation>Filter Trades by date</translation>
+        <translation>Filter Trades by Date</translation>
     </message>
     <message>
         <source>Filtrer les Trades</source>
@@ -1542,7 +1542,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Évolution du compte</source>
-        <translation>Account evolution</translation>
+        <translation>Account Evolution</translation>
     </message>
     <message>
         <source>Capital</source>
@@ -1554,7 +1554,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Détails du Trade</source>
-        <translation>Trade details</translation>
+        <translation>Trade Details</translation>
     </message>
     <message>
         <source>Capture d&apos;écran</source>
@@ -1640,7 +1640,7 @@ Option 2 (rounded up):
     </message>
     <message>
         <source>Pas du tick :</source>
-        <translation>Tick step:</translation>
+        <translation>Tick size:</translation>
     </message>
     <message>
         <source>Ex: 0.25</source>
@@ -1775,7 +1775,7 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>Personnaliser les suggestions</source>
-        <translation>Customise the suggestions</translation>
+        <translation>Customise Suggestions</translation>
     </message>
     <message>
         <source>Remarques/Émotions :</source>
@@ -1914,7 +1914,7 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>Remarque</source>
-        <translation>Remark</translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>Conclusion Générale</source>
@@ -2073,7 +2073,7 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>Rapport d&apos;analyse du Quorvane</source>
-        <translation>Quorvane analysis report</translation>
+        <translation>Quorvane Analysis Report</translation>
     </message>
 </context>
 <context>
@@ -2254,7 +2254,7 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>Impossible de récupérer les informations du compte.</source>
-        <translation>Could not read the account&apos;s information.</translation>
+        <translation>Could not read the account information.</translation>
     </message>
     <message>
         <source>Rapport de Trading - Compte {account}</source>
@@ -2470,7 +2470,7 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>TradeType</source>
-        <translation>TradeType</translation>
+        <translation>Trade Type</translation>
     </message>
     <message>
         <source>Remarks</source>
@@ -2505,11 +2505,11 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>Survol ComboBox</source>
-        <translation>ComboBox hover</translation>
+        <translation>Drop-down list (hover)</translation>
     </message>
     <message>
         <source>Fond QMenu</source>
-        <translation>QMenu background</translation>
+        <translation>Menu background</translation>
     </message>
     <message>
         <source>Barre de menu (fond)</source>
@@ -2529,7 +2529,7 @@ Risk/Reward ratio: {rr:.2f}</translation>
     </message>
     <message>
         <source>Entête (tableaux)</source>
-        <translation>Header (tables)</translation>
+        <translation>Table header</translation>
     </message>
     <message>
         <source>Texte de l&apos;entête</source>
