@@ -2,6 +2,7 @@
 #include "account_tab.h"
 #include "db_utils.h"
 #include "journal_bench_db.h"
+#include "journal_bench_main.h"
 #include "trade_stats.h"
 
 #include <benchmark/benchmark.h>
@@ -144,13 +145,4 @@ BENCHMARK(BM_SortCloseDate)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qunsetenv("TRADES_DB_PASSPHRASE");
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return run_journal_benchmarks(argc, argv, BenchApp::widgets); }

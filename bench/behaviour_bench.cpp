@@ -2,6 +2,7 @@
 #include "analyse_compportemental.h"
 #include "db_passphrase.h"
 #include "db_utils.h"
+#include "journal_bench_main.h"
 #include "store_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -127,12 +128,4 @@ BENCHMARK(BM_StoreRead)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qunsetenv("TRADES_DB_PASSPHRASE");
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return run_journal_benchmarks(argc, argv, BenchApp::core); }

@@ -1,6 +1,7 @@
 // Speed of the equity chart at 20,000 points: a new hover selection, and drawing the chart, each against the bare Qt work it stands on.
 #include "capital_evolution.h"
 #include "chart_line.h"
+#include "journal_bench_main.h"
 #include "plot_canvas.h"
 #include "theme_manager.h"
 
@@ -150,11 +151,5 @@ BENCHMARK(BM_BarePolyline)->Arg(139)->ArgName("pen")->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  qv::apply_theme();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_journal_benchmarks(argc, argv, BenchApp::widgets, [] { qv::apply_theme(); });
 }

@@ -5,6 +5,7 @@
 #include "db_passphrase.h"
 #include "db_utils.h"
 #include "journal_bench_db.h"
+#include "journal_bench_main.h"
 #include "store_fixture.h"
 #include "trade_stats.h"
 
@@ -124,12 +125,4 @@ BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qunsetenv("TRADES_DB_PASSPHRASE");
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return run_journal_benchmarks(argc, argv, BenchApp::core); }

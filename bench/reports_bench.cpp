@@ -1,6 +1,7 @@
 // Speed of the account reports on 50,000 trades: the HTML report (its chart images and document) against the bare read of the account's trades, and the one-page PDF summary.
 #include "db_utils.h"
 #include "journal_bench_db.h"
+#include "journal_bench_main.h"
 #include "report_generator.h"
 #include "store_fixture.h"
 
@@ -67,14 +68,6 @@ BENCHMARK(BM_PdfReport)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qunsetenv("TRADES_DB_PASSPHRASE");
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
   // The banner is read from the working directory, as the program reads it.
-  QDir::setCurrent(QStringLiteral(QV_BIN_DIR));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_journal_benchmarks(argc, argv, BenchApp::widgets, [] { QDir::setCurrent(QStringLiteral(QV_BIN_DIR)); });
 }

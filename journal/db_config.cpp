@@ -19,11 +19,17 @@ void report(const char* source_text, const std::string& error) {
   std::cout << QCoreApplication::translate("db_config", source_text).toStdString() << ' ' << error << std::endl;
 }
 
-QString read_setting(const QString& file_name) {
+QByteArray read_setting(const QString& file_name) {
   QFile file(file_name);
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) throw std::runtime_error(file.errorString().toStdString());
+  return bytes;
+}
+
+}  // namespace
+
+QString db_path_from_settings(const QByteArray& bytes) {
   // The JSON library would skip a byte-order mark; the setting is plain UTF-8.
   if (bytes.startsWith("\xEF\xBB\xBF")) {
     throw std::runtime_error("unexpected UTF-8 byte-order mark at line 1, column 1");
@@ -36,28 +42,31 @@ QString read_setting(const QString& file_name) {
   return QString::fromStdString(it->get<std::string>());
 }
 
-}  // namespace
-
 QString load_db_path() {
   const QString file_name = QString::fromLatin1(JSON_FILE);
   if (!QFileInfo::exists(file_name)) return QString::fromLatin1(DB_NAME);
   try {
-    return read_setting(file_name);
+    return db_path_from_settings(read_setting(file_name));
   } catch (const std::exception& e) {
     report(QT_TRANSLATE_NOOP("db_config", "Erreur lors de la lecture de db_path.json :"), e.what());
   }
   return QString::fromLatin1(DB_NAME);
 }
 
-void save_db_path(const QString& db_path) {
+QByteArray db_path_settings_text(const QString& db_path) {
   const nlohmann::json value = db_path.toStdString();
-  const std::string text = "{\"db_path\": " + value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + "}";
+  return QByteArray::fromStdString("{\"db_path\": " +
+                                   value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + "}");
+}
+
+void save_db_path(const QString& db_path) {
+  const QByteArray text = db_path_settings_text(db_path);
   QSaveFile file(QString::fromLatin1(JSON_FILE));
   // A writable settings file in a folder that takes no new file is still
   // replaced in place.
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+      file.write(text) != text.size() ||
       !file.commit()) {
     report(QT_TRANSLATE_NOOP("db_config", "Erreur lors de la sauvegarde de db_path.json :"),
            file.errorString().toStdString());

@@ -1,6 +1,7 @@
 // The journal's remembered database location ("db_path.json" in the working directory) and the dialog that picks another database.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -22,10 +23,19 @@ inline constexpr char DB_NAME[] = "trading_journal.db";
 // which no caller takes for a database file. Never raises.
 QString load_db_path();
 
+// The path a settings file's bytes hold, as load_db_path reads them: DB_NAME
+// when the object has no "db_path", the empty text when its value is not a
+// text. Throws std::runtime_error (a byte-order mark, a value that is not an
+// object) or nlohmann::json::exception (not JSON) with the line to print.
+QString db_path_from_settings(const QByteArray& bytes);
+
 // Replaces the settings file with the single key "db_path" on one line, every
 // character outside ASCII written as a \u escape. A failure prints one line on
 // the standard output and is otherwise ignored. Never raises.
 void save_db_path(const QString& db_path);
+
+// The exact text save_db_path writes.
+QByteArray db_path_settings_text(const QString& db_path);
 
 // The modal open-file dialog over `parent`. A picked file is saved with
 // save_db_path and returned; cancelling returns nothing and stores nothing.

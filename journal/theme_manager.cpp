@@ -300,6 +300,20 @@ const ThemeDefinition& theme_or(const QString& name, const char* fallback_name) 
   return light_theme();
 }
 
+ThemeConfig read_theme_config(const QByteArray& bytes) {
+  const ThemeDefinition doc = ThemeDefinition::parse(bytes.constBegin(), bytes.constEnd());
+  if (!doc.is_object()) throw std::runtime_error(std::string("expected a JSON object, found ") + doc.type_name());
+  ThemeConfig config;
+  if (const auto it = doc.find("theme_name"); it != doc.end() && it->is_string()) {
+    config.theme_name = QString::fromStdString(it->get<std::string>());
+  }
+  // Only a map can be a theme; anything else stays in the file untouched.
+  if (const auto it = doc.find("custom_theme"); it != doc.end() && it->is_object() && !it->empty()) {
+    config.custom_theme = *it;
+  }
+  return config;
+}
+
 QString load_theme_config() {
   const QString default_name = default_theme_name();
   const QString file_name = QString::fromLatin1(THEME_CONFIG_FILE);
@@ -310,18 +324,9 @@ QString load_theme_config() {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw std::runtime_error(std_text(file.errorString()));
     file.close();
-    const ThemeDefinition doc = ThemeDefinition::parse(bytes.constBegin(), bytes.constEnd());
-    if (!doc.is_object()) throw std::runtime_error(std::string("expected a JSON object, found ") + doc.type_name());
-
-    QString name = default_name;
-    if (const auto it = doc.find("theme_name"); it != doc.end() && it->is_string()) {
-      name = QString::fromStdString(it->get<std::string>());
-    }
-    // Only a map can be a theme; anything else stays in the file untouched.
-    if (const auto it = doc.find("custom_theme"); it != doc.end() && it->is_object() && !it->empty()) {
-      COLOR_THEMES.put(utf8(CUSTOM_THEME_KEY), *it);
-    }
-    return name;
+    ThemeConfig config = read_theme_config(bytes);
+    if (config.custom_theme) COLOR_THEMES.put(utf8(CUSTOM_THEME_KEY), std::move(*config.custom_theme));
+    return config.theme_name.value_or(default_name);
   } catch (const std::exception& e) {
     print_line(QT_TRANSLATE_NOOP("theme_manager", "Erreur lors du chargement de theme_config.json :"), e.what());
   }

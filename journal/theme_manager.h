@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,16 @@ const ThemeDefinition& theme_or(const QString& name, const char* fallback_name);
 // stored custom theme is installed under CUSTOM_THEME_KEY. An unreadable file
 // prints one line on the standard output and gives the default. Never raises.
 QString load_theme_config();
+
+// What a settings file's bytes hold, as load_theme_config reads them: the
+// theme name when the file has a text there, and the stored custom theme when
+// it is a non-empty map. Throws nlohmann::json::exception (not JSON) or
+// std::runtime_error (not an object) with the line to print.
+struct ThemeConfig {
+  std::optional<QString> theme_name;
+  std::optional<ThemeDefinition> custom_theme;
+};
+ThemeConfig read_theme_config(const QByteArray& bytes);
 
 // Writes the settings file: the name, and `custom_theme` when it is a
 // non-empty map, else the current custom entry. Replaced atomically, so a

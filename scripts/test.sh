@@ -2,7 +2,7 @@
 # Installs what the project needs, then builds and runs every test twice:
 # with AddressSanitizer and UndefinedBehaviorSanitizer (slow, catches memory
 # and undefined-behaviour faults), then in Release (fast, the build that
-# ships, where races show).
+# ships, where races show); last, every fuzz target once over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,3 +27,8 @@ build_and_test() {
 
 build_and_test build-test "sanitizer build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQK_SANITIZE=ON
 build_and_test build-release "release build" -DCMAKE_BUILD_TYPE=Release
+
+# Every fuzz target once over its seeds and regression inputs (a clang build of its own).
+started=$SECONDS
+bash scripts/fuzz.sh --regress
+echo "== fuzz regression: built and run in $((SECONDS - started)) s"

@@ -276,6 +276,9 @@ Json parse_json_strict(std::string_view text) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw JsonParseError(e.what());
+    } catch (const Json::out_of_range& e) {
+        // The reader's own error for a number beyond the doubles ("1e400").
+        throw JsonParseError(e.what());
     }
 }
 

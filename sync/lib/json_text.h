@@ -62,8 +62,9 @@ public:
 
 // Reads `text` exactly as received: JSON white space around the value is
 // accepted, anything else (a NUL, a byte-order mark, a second value) is a
-// JsonParseError, as is nesting deeper than MAX_JSON_DEPTH. Numbers keep their
-// kind: 12 stays an integer and 12.0 a real.
+// JsonParseError, as are nesting deeper than MAX_JSON_DEPTH and a number
+// beyond the range of a double (1e400). Numbers keep their kind: 12 stays an
+// integer and 12.0 a real.
 Json parse_json_strict(std::string_view text);
 
 }  // namespace lib

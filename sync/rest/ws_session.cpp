@@ -46,6 +46,24 @@ std::string_view subscription_kind_for_path(std::string_view path) {
     return {};
 }
 
+SubscriptionMessage read_subscription_message(std::string_view text) {
+    const lib::Json message = lib::parse_json_strict(text);
+    if (!message.is_object()) throw std::invalid_argument("The message is not a JSON object");
+    const auto member = [&](std::string_view key) {
+        const auto found = message.find(std::string(key));
+        return found == message.end() ? lib::Json() : *found;
+    };
+    return {member(_ACTION), member(_SYMBOL)};
+}
+
+std::string subscription_answer(const SubscriptionMessage& message, bool success) {
+    lib::OrderedJson answer = lib::OrderedJson::object();
+    answer[std::string(_ACTION)] = lib::OrderedJson(message.action);
+    answer[std::string(_SYMBOL)] = lib::OrderedJson(message.symbol);
+    answer[std::string(_SUCCESS)] = success;
+    return lib::write_json(answer, lib::ordered_form(false));
+}
+
 WsSession::WsSession(tcp::socket&& socket, ServerCore& core, std::string_view subscription_type)
     : ws_(std::move(socket)), core_(core), subscription_type_(subscription_type) {}
 
@@ -98,30 +116,16 @@ void WsSession::handle_message(const std::string& text) {
     // A socket the bridge has closed (it is stopping) takes no new subscriptions.
     if (socket_->closed()) return;
     try {
-        const lib::Json message = lib::parse_json_strict(text);
-        if (!message.is_object()) throw std::invalid_argument("The message is not a JSON object");
-        const auto member = [&](std::string_view key) {
-            const auto found = message.find(std::string(key));
-            return found == message.end() ? lib::Json() : *found;
-        };
-        const lib::Json action = member(_ACTION);
-        const auto is_action = [&](std::string_view name) {
-            return action.is_string() && action.get_ref<const std::string&>() == name;
-        };
-        const bool subscribe = is_action(_SUBSCRIBE);
-        if (!subscribe && !is_action(_UNSUBSCRIBE)) {
+        const SubscriptionMessage message = read_subscription_message(text);
+        const bool subscribe = message.is_subscribe();
+        if (!subscribe && !message.is_unsubscribe()) {
             socket_->send_text(std::string(UNKNOWN_ACTION_ANSWER));
             return;
         }
-        const lib::Json symbol = member(_SYMBOL);
         auto& client = core_.dtc_client();
-        const bool success = subscribe ? client.data_subscribe(socket_, symbol, subscription_type_)
-                                       : client.data_unsubscribe(socket_, symbol, subscription_type_);
-        lib::OrderedJson answer = lib::OrderedJson::object();
-        answer[std::string(_ACTION)] = lib::OrderedJson(action);
-        answer[std::string(_SYMBOL)] = lib::OrderedJson(symbol);
-        answer[std::string(_SUCCESS)] = success;
-        socket_->send_text(lib::write_json(answer, lib::ordered_form(false)));
+        const bool success = subscribe ? client.data_subscribe(socket_, message.symbol, subscription_type_)
+                                       : client.data_unsubscribe(socket_, message.symbol, subscription_type_);
+        socket_->send_text(subscription_answer(message, success));
     } catch (const std::exception& error) {
         lib::log_debug(error.what());
     } catch (...) {

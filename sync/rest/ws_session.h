@@ -1,6 +1,7 @@
 // One WebSocket subscription session: reads subscribe and unsubscribe messages and answers each.
 #pragma once
 
+#include "lib/json_text.h"
 #include "rest/client_socket.h"
 #include "rest/server_core.h"
 
@@ -28,6 +29,30 @@ inline constexpr std::string_view UNKNOWN_ACTION_ANSWER =
 // The subscription kind a WebSocket path gives its sessions; empty for any
 // other path.
 std::string_view subscription_kind_for_path(std::string_view path);
+
+// What one client message asks: its "action" and "symbol" members as sent,
+// null when absent.
+struct SubscriptionMessage {
+    lib::Json action;
+    lib::Json symbol;
+
+    bool is_subscribe() const { return is_action(_SUBSCRIBE); }
+    bool is_unsubscribe() const { return is_action(_UNSUBSCRIBE); }
+
+private:
+    bool is_action(std::string_view name) const {
+        return action.is_string() && action.get_ref<const std::string&>() == name;
+    }
+};
+
+// Reads one received message text. Throws lib::JsonParseError for a text
+// that is not exactly one JSON value, std::invalid_argument for a value that
+// is not an object.
+SubscriptionMessage read_subscription_message(std::string_view text);
+
+// The answer to a subscribe or an unsubscribe: action, symbol (as sent) and
+// success, in that order.
+std::string subscription_answer(const SubscriptionMessage& message, bool success);
 
 // The session's steps run on the connection's strand. Its answers and the
 // forwarded updates share the socket's one queue, so each goes out whole and

@@ -786,7 +786,7 @@ class AccountTabTest : public QObject {
     QCOMPARE(label_named(page, "account_label")->text(),
              u8("<span style='font-size:14px;'>Account : ACC1<br>Balance : 1000.50<br>Base Capital : 1000.00</span>"));
     QCOMPARE(label_named(page, "consistency_label")->text(), u8("Not enough data to assess consistency."));
-    QCOMPARE(combo_items(*page.combo_period), (QStringList{u8("Global"), u8("Daily"), u8("Monthly"), u8("Weekly")}));
+    QCOMPARE(combo_items(*page.combo_period), (QStringList{u8("Overall"), u8("Daily"), u8("Monthly"), u8("Weekly")}));
     QCOMPARE(combo_items(*page.combo_symbol), (QStringList{u8("All"), u8("ES"), u8("NQ"), u8("es")}));
     QCOMPARE(page.table->horizontalHeaderItem(1)->text(), u8("Close date"));
     QCOMPARE(page.table->horizontalHeaderItem(12)->text(), u8("Screenshot"));

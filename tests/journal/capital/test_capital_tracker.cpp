@@ -465,7 +465,7 @@ class CapitalTrackerTest : public QObject {
     for (QPushButton* b : window.findChildren<QPushButton*>()) buttons << b->text();
     QCOMPARE(buttons, (QStringList{u8("Add account"), u8("Rename account"), u8("Delete account"), u8("Apply"),
                                    u8("Performance chart")}));
-    QCOMPARE(window.prev_title_lbl->text(), u8("Forecast at 260 days"));
+    QCOMPARE(window.prev_title_lbl->text(), u8("260-day forecast"));
     QStringList labels;
     for (QLabel* label : window.findChildren<QLabel*>()) labels << label->text();
     QVERIFY2(labels.contains(u8("Total capital progress")) && labels.contains(u8("Initial capital:")) &&
@@ -474,11 +474,11 @@ class CapitalTrackerTest : public QObject {
     QCoreApplication::installTranslator(&translator);
     QStringList headers;
     for (int c = 0; c < 8; ++c) headers << window.model->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(headers, (QStringList{u8("Day"), u8("Capital"), u8("Day's PnL"), u8("Target"), u8("Gap"), u8("Forecast"),
-                                   u8("Actual"), u8("Forecast VS Actual")}));
+    QCOMPARE(headers, (QStringList{u8("Day"), u8("Capital"), u8("Day's PnL"), u8("Target"), u8("Difference"), u8("Forecast"),
+                                   u8("Actual"), u8("Forecast vs Actual")}));
     set_fields(window, u8("1000"), u8("1"), 10);
     button(window, u8("Apply"))->click();
-    QCOMPARE(window.prev_title_lbl->text(), u8("Forecast at 10 days"));
+    QCOMPARE(window.prev_title_lbl->text(), u8("10-day forecast"));
     QCoreApplication::removeTranslator(&translator);
   }
 

@@ -318,7 +318,7 @@ class ReportCommandsTest : public QObject {
                          [](QWidget* d) { d->close(); }});
     w.trigger("Trade Analysis");
     w.trigger("Advanced Statistics Documentation");
-    QCOMPARE(more.titles(), (QStringList{u8("Quorvane analysis report"), u8("Help - Advanced Statistics")}));
+    QCOMPARE(more.titles(), (QStringList{u8("Quorvane Analysis Report"), u8("Help - Advanced Statistics")}));
   }
 };
 

@@ -182,13 +182,13 @@ class StartupTest : public QObject {
     MainWindow& window = *owned;
     QCOMPARE(window.windowTitle(), u8("Quorvane - Version 4.0"));
     QCOMPARE(shell_test::menu_tree(window),
-             (QStringList{u8("File: Choose the DB | Load the data | --- | Change language | --- | Quit"),
+             (QStringList{u8("File: Choose Database | Load Data | --- | Change Language | --- | Quit"),
                           u8("Tools: Report | Export PDF (Quick) | Export CSV | --- | Current Account Snapshot | --- | "
                              "Averaging Down | Risk Management | --- | Add a Trade | Delete a Trade | "
-                             "Filter Trades by date | Delete an account | --- | Trade Analysis | Behavioural Analysis | "
+                             "Filter Trades by Date | Delete an Account | --- | Trade Analysis | Behavioural Analysis | "
                              "--- | Capital Simulation and Tracking"),
-                          u8("DTC Client: Refresh interval | Start the DTC Client | Stop the DTC Client"),
-                          u8("Theme: Light Theme | Dark Theme | Blue Theme | BlackGold Theme | --- | Customise the Theme..."),
+                          u8("DTC Client: Refresh Interval | Start DTC Client | Stop DTC Client"),
+                          u8("Theme: Light Theme | Dark Theme | Blue Theme | BlackGold Theme | --- | Customise Theme..."),
                           u8("Help: Advanced Statistics Documentation | Documentation | --- | About")}));
     QStringList labels;
     for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
@@ -205,7 +205,7 @@ class StartupTest : public QObject {
     QCOMPARE(theme_box.texts(), QStringList{u8("Theme changed: Thème Clair\nRestart the application.")});
 
     CustomThemeDialog editor;
-    QCOMPARE(editor.windowTitle(), u8("Customise the Theme"));
+    QCOMPARE(editor.windowTitle(), u8("Customise Theme"));
     QCOMPARE(editor.save_button()->text(), u8("Save"));
     QStringList rows;
     for (QLabel* label : editor.findChildren<QLabel*>()) rows << label->text();

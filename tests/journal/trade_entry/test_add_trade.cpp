@@ -280,7 +280,7 @@ class AddTradeTest : public QObject {
     AddTradeDialog dialog;
     QCOMPARE(dialog.windowTitle(), u8("Add a Trade"));
     QCOMPARE(form_labels(dialog).mid(0, 3), (QStringList{u8("Account:"), u8("Open date/time:"), u8("Close date/time:")}));
-    QCOMPARE(combo_items(*dialog.combo_trade_type), (QStringList{u8("Buy"), u8("Sell")}));
+    QCOMPARE(combo_items(*dialog.combo_trade_type), (QStringList{u8("BUY"), u8("SELL")}));
     QCOMPARE(combo_items(*dialog.emotion_combo).mid(0, 2), (QStringList{u8("Select an emotional state"), u8("Calm")}));
     TypedTrade trade;
     trade.emotion = u8("Select an emotional state");

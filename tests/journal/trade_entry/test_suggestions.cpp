@@ -269,7 +269,7 @@ class SuggestionsTest : public QObject {
     Workspace ws;
     const trade_entry_test::English english;
     CustomizeSuggestionsDialog editor;
-    QCOMPARE(editor.windowTitle(), u8("Customize Suggestions"));
+    QCOMPARE(editor.windowTitle(), u8("Customise Suggestions"));
     QCOMPARE(editor.remarks_edit->toPlainText(), u8("Buy at support\nSell at resistance\nVWAP\nVAH\nVAL"));
     QCOMPARE(editor.emotions_edit->toPlainText(), u8("Calm\nStressed\nConfident\nImpulsive\nNeutral\nBored"));
     // Every reader translates the built-in lists in its own context.

@@ -356,7 +356,7 @@ class TradeEvaluationTest : public QObject {
     QCOMPARE(dialog.windowTitle(), u8("Trade Evaluation"));
     QCOMPARE(combo_items(*dialog.remark_suggestions).mid(0, 2), (QStringList{u8("Select a remark..."), u8("Buy at support")}));
     QCOMPARE(combo_items(*dialog.emotion_combo).mid(0, 2), (QStringList{u8("Select an emotional state"), u8("Calm")}));
-    QCOMPARE(dialog.customize_button->text(), u8("Customise the suggestions"));
+    QCOMPARE(dialog.customize_button->text(), u8("Customise Suggestions"));
     QCOMPARE(dialog.screenshot_button->text(), u8("Browse"));
     QCOMPARE(dialog.get_values().emotion_state, u8("Select an emotional state"));
   }

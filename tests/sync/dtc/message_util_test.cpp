@@ -57,6 +57,7 @@ const std::array PARSE_CASES{
     ParseCase{"byte_order_mark", "\xef\xbb\xbf{\"Type\": 3}", Outcome::ParseError},
     ParseCase{"second_value", R"({"Type": 3}{"Type": 3})", Outcome::ParseError},
     ParseCase{"nan_word", R"({"Type": 3, "CurrentDateTime": NaN})", Outcome::ParseError},
+    ParseCase{"number_overflow", R"({"Type": 3, "CurrentDateTime": 1e400})", Outcome::ParseError},
     ParseCase{"nesting_too_deep", deeply_nested(600), Outcome::ParseError},
     ParseCase{"array", "[3]", Outcome::TypeError},
     ParseCase{"text", R"("Type")", Outcome::TypeError},

@@ -119,6 +119,9 @@ TEST(ParseJsonStrict, refuses_what_the_plain_reader_lets_through) {
     EXPECT_THROW(lib::parse_json_strict(std::string("{}\0{", 4)), lib::JsonParseError);
     EXPECT_THROW(lib::parse_json_strict("\xef\xbb\xbf{}"), lib::JsonParseError);
     EXPECT_THROW(lib::parse_json_strict(std::string(100000, '[') + std::string(100000, ']')), lib::JsonParseError);
+    // The plain reader refuses these with an error of another kind.
+    EXPECT_THROW(lib::parse_json_strict("1e400"), lib::JsonParseError);
+    EXPECT_THROW(lib::parse_json_strict("{\"a\": [-1e400]}"), lib::JsonParseError);
     // Brackets inside texts are not nesting.
     EXPECT_NO_THROW(lib::parse_json_strict("{\"a\": \"" + std::string(1000, '[') + "\\\"\"}"));
     EXPECT_EQ(lib::parse_json_strict(" {\"a\": 1}\n"), Json({{"a", 1}}));

@@ -2,6 +2,7 @@
 //
 // Whatever the bytes, reading never fails and never crashes, and a list it
 // does read comes back unchanged through the file's own writer.
+#include "fuzz_check.h"
 #include "suggestions_file.h"
 
 #include <QByteArray>
@@ -16,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const qv::Suggestions lists{stored.remark_suggestions.value_or(QStringList{}),
                               stored.emotion_states.value_or(QStringList{})};
   const qv::StoredSuggestions again = qv::parse_suggestions(qv::suggestions_text(lists));
-  if (again.remark_suggestions != lists.remark_suggestions || again.emotion_states != lists.emotion_states) {
-    __builtin_trap();
-  }
+  fuzz::check(again.remark_suggestions == lists.remark_suggestions && again.emotion_states == lists.emotion_states,
+              "a list read from a file does not come back through the writer");
   return 0;
 }
