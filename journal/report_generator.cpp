@@ -98,17 +98,17 @@ struct TradeColumn {
   TradeField field;
 };
 constexpr std::array<TradeColumn, 11> TRADE_COLUMNS_SHOWN = {{
-    {QT_TRANSLATE_NOOP("report_generator", "Date d'ouverture"), TRADE_OPEN_DATETIME},
-    {QT_TRANSLATE_NOOP("report_generator", "Date de clôture"), TRADE_CLOSE_DATETIME},
-    {QT_TRANSLATE_NOOP("report_generator", "Symbole"), TRADE_SYMBOL},
-    {QT_TRANSLATE_NOOP("report_generator", "Prix d'entrée"), TRADE_ENTRY_PRICE},
-    {QT_TRANSLATE_NOOP("report_generator", "Prix de sortie"), TRADE_EXIT_PRICE},
-    {QT_TRANSLATE_NOOP("report_generator", "Profit/Perte"), TRADE_PROFIT_LOSS},
-    {QT_TRANSLATE_NOOP("report_generator", "Quantité"), TRADE_QUANTITY},
-    {QT_TRANSLATE_NOOP("report_generator", "Frais"), TRADE_FEES},
-    {QT_TRANSLATE_NOOP("report_generator", "Type de trade"), TRADE_TYPE},
-    {QT_TRANSLATE_NOOP("report_generator", "Remarques"), TRADE_REMARKS},
-    {QT_TRANSLATE_NOOP("report_generator", "Évaluation"), TRADE_EVALUATION},
+    {QT_TRANSLATE_NOOP("report_generator", "Open Date"), TRADE_OPEN_DATETIME},
+    {QT_TRANSLATE_NOOP("report_generator", "Close Date"), TRADE_CLOSE_DATETIME},
+    {QT_TRANSLATE_NOOP("report_generator", "Symbol"), TRADE_SYMBOL},
+    {QT_TRANSLATE_NOOP("report_generator", "Entry Price"), TRADE_ENTRY_PRICE},
+    {QT_TRANSLATE_NOOP("report_generator", "Exit Price"), TRADE_EXIT_PRICE},
+    {QT_TRANSLATE_NOOP("report_generator", "Profit/Loss"), TRADE_PROFIT_LOSS},
+    {QT_TRANSLATE_NOOP("report_generator", "Quantity"), TRADE_QUANTITY},
+    {QT_TRANSLATE_NOOP("report_generator", "Fees"), TRADE_FEES},
+    {QT_TRANSLATE_NOOP("report_generator", "TradeType"), TRADE_TYPE},
+    {QT_TRANSLATE_NOOP("report_generator", "Remarks"), TRADE_REMARKS},
+    {QT_TRANSLATE_NOOP("report_generator", "Evaluation"), TRADE_EVALUATION},
 }};
 
 constexpr std::array<const char*, 10> HTML_STYLE_RULES = {

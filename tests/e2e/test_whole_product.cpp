@@ -16,6 +16,7 @@
 #include "startup.h"
 #include "suivi_capital_module.h"
 #include "trade_evaluation_dialog.h"
+#include "untranslated_texts.h"
 #include "virtual_display.h"
 
 #include "dtc_server/server.h"
@@ -344,19 +345,27 @@ struct Day {
   std::vector<QUrl> opened;
   // The texts shown in a language other than the run's, with where.
   QStringList foreign;
-  // In the English run, notes the texts of `root` that look French.
+  // In the English run, notes the texts of `root` that look French, apart
+  // from those that stay untranslated in a window of `root`'s class.
   void look_for_french(QWidget& root, const QString& where);
-  void look_for_french(const QStringList& texts, const QString& where);
+  // The same for texts shown in a window of class `scope` (any window when empty).
+  void look_for_french(const QStringList& texts, const QString& where, const QString& scope = {});
 };
 
-void Day::look_for_french(const QStringList& texts, const QString& where) {
+void Day::look_for_french(const QStringList& texts, const QString& where, const QString& scope) {
   if (language != QLatin1String("en")) return;
   for (const QString& text : texts) {
-    if (looks_french(text)) foreign << where + u8(": ") + text;
+    for (const QString& line : text.split(u'\n')) {
+      if (looks_french(line) && !english_test::is_untranslated_in(scope, line.trimmed())) {
+        foreign << where + u8(": ") + line;
+      }
+    }
   }
 }
 
-void Day::look_for_french(QWidget& root, const QString& where) { look_for_french(shown_texts(root), where); }
+void Day::look_for_french(QWidget& root, const QString& where) {
+  look_for_french(shown_texts(root), where, QString::fromLatin1(root.metaObject()->className()));
+}
 
 class WholeProductTest : public QObject {
   Q_OBJECT
@@ -755,7 +764,7 @@ void WholeProductTest::open_the_analysis_and_the_planner(Day& day) {
       auto* table = analysis->tabs->widget(tab)->findChild<QTableWidget*>();
       QVERIFY(table != nullptr);
       for (int column = 0; column < table->columnCount(); ++column) {
-        day.look_for_french(column_texts(*table, column), analysis->tabs->tabText(tab));
+        day.look_for_french(column_texts(*table, column), analysis->tabs->tabText(tab), u8("GuiAnalyst"));
       }
     }
     QCOMPARE(analysis->trades_data.size(), std::size_t{6});

@@ -87,4 +87,11 @@ bool is_untranslated(const QString& scope, const QString& origin, const QString&
   return false;
 }
 
+bool is_untranslated_in(const QString& scope, const QString& piece) {
+  for (const CompiledRow& row : rows()) {
+    if (row.scope.match(scope).hasMatch() && row.pattern.match(piece).hasMatch()) return true;
+  }
+  return false;
+}
+
 }  // namespace english_test

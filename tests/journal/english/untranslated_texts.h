@@ -16,4 +16,7 @@ struct UntranslatedText {
 // one of the texts that are never translated.
 bool is_untranslated(const QString& scope, const QString& origin, const QString& piece);
 
+// The same, whatever kind of text `piece` was shown as.
+bool is_untranslated_in(const QString& scope, const QString& piece);
+
 }  // namespace english_test

@@ -608,9 +608,9 @@ class ReportGeneratorTest : public QObject {
              << u8("<div style='text-align:center'><img src='evolution_ACC-1.png?t=") + t +
                     u8("' style='width:880px'></div>")
              << u8("</div>") << u8("<div class='box'><h2>Liste des Trades</h2><table><tr>");
-    for (const char* h : {"Date d'ouverture", "Date de clôture", "Symbole", "Prix d'entrée", "Prix de sortie",
-                          "Profit/Perte", "Quantité", "Frais", "Type de trade", "Remarques", "Évaluation"}) {
-      expected << u8("<th>") + u8(h).replace(u'\'', u8("&#x27;")) + u8("</th>");
+    for (const char* h : {"Open Date", "Close Date", "Symbol", "Entry Price", "Exit Price", "Profit/Loss", "Quantity",
+                          "Fees", "TradeType", "Remarks", "Evaluation"}) {
+      expected << u8("<th>") + u8(h) + u8("</th>");
     }
     expected << u8("</tr>");
     const char* rows[] = {
@@ -660,7 +660,7 @@ class ReportGeneratorTest : public QObject {
     QVERIFY(text.contains(u8("<title>Rapport Complet - Compte Desk/50%#1</title>")));
     QVERIFY(text.contains(u8("\n<p>Aucune donnée d&#x27;évolution.</p>\n")));
     QVERIFY(text.contains(u8("<img src='repartition_capital_Desk_50%25%231.png?t=")));
-    QVERIFY(text.contains(u8("<th>Évaluation</th>\n</tr>\n</table></div>")));
+    QVERIFY(text.contains(u8("<th>Evaluation</th>\n</tr>\n</table></div>")));
     QVERIFY(!QImage(dir + u8("/repartition_capital_Desk_50%#1.png")).isNull());
     QVERIFY(!QImage(dir + u8("/repartition_trades_Desk_50%#1.png")).isNull());
     QCOMPARE(ws.read_file(u8("out/evolution_Desk_50%#1.png")), QByteArray("older"));
