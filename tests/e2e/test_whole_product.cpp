@@ -325,6 +325,31 @@ bool looks_french(const QString& text) {
   return french.match(text).hasMatch();
 }
 
+// With QV_E2E_VIEWS set to a folder, the run leaves there what a trader
+// saw: pictures of the windows and a copy of the reports, named after the
+// run's language. Nothing is kept otherwise.
+QString views_folder() { return qEnvironmentVariable("QV_E2E_VIEWS"); }
+
+void keep_view(QWidget& window, const QString& language, const QString& name) {
+  const QString folder = views_folder();
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QVERIFY(window.grab().save(folder + u8("/") + language + u8("-") + name + u8(".png")));
+}
+
+void keep_report(const QString& path, const QString& language) {
+  const QString folder = views_folder();
+  if (folder.isEmpty()) return;
+  const QFileInfo report(path);
+  const QString target = folder + u8("/") + language + u8("-") + report.completeSuffix();
+  QDir().mkpath(target);
+  // The report and every file written beside it (the HTML page's images).
+  for (const QFileInfo& file : report.dir().entryInfoList(QDir::Files)) {
+    QFile::remove(target + u8("/") + file.fileName());
+    QVERIFY(QFile::copy(file.filePath(), target + u8("/") + file.fileName()));
+  }
+}
+
 }  // namespace
 
 // Everything one trading day shares between its steps.
@@ -527,6 +552,7 @@ void WholeProductTest::start_up(Day& day) {
   QCOMPARE(w.current_tab->base_capital, 25000.0);
   QCOMPARE(column_texts(*w.current_tab->table, COL_SYMBOL), FIRST_DAY_SYMBOLS_A);
   day.look_for_french(w, u8("main window"));
+  keep_view(w, day.language, u8("main-window"));
   day.look_for_french(day.startup ? QStringList() : QStringList{question}, u8("base-capital question"));
 }
 
@@ -683,6 +709,7 @@ void WholeProductTest::add_a_trade_by_hand(Day& day) {
   QVERIFY(row >= 0);
   QCOMPARE(shown.table->item(row, COL_REMARKS)->text(), HAND_REMARK);
   QCOMPARE(shown.table->item(row, COL_EVALUATION)->text(), u8("3.0"));
+  keep_view(w, day.language, u8("account-page"));
 }
 
 void WholeProductTest::write_the_reports(Day& day) {
@@ -717,6 +744,7 @@ void WholeProductTest::write_the_reports(Day& day) {
     day.look_for_french(responder.titles() + responder.texts(), u8("PDF export"));
     const QString text = pdf_text(pdf);
     day.look_for_french(text.split(u'\n'), u8("PDF report"));
+    keep_report(pdf, day.language);
     QVERIFY2(text.contains(tr_("report_generator", "Rapport de Trading - Compte {account}").replace(u8("{account}"), ACCOUNT_A)),
              qPrintable(text));
   }
@@ -741,6 +769,7 @@ void WholeProductTest::write_the_reports(Day& day) {
     day.look_for_french(QString(page).remove(QRegularExpression(u8("<[^>]*>"))).split(u'\n'), u8("HTML report"));
     QVERIFY(page.contains(tr_("report_generator", "Rapport Complet - Compte {account}").replace(u8("{account}"), ACCOUNT_A)));
     QVERIFY(page.contains(HAND_SYMBOL));
+    keep_report(html, day.language);
     for (const QString& image : {u8("banner.png"), u8("repartition_capital_") + ACCOUNT_A + u8(".png"),
                                  u8("repartition_trades_") + ACCOUNT_A + u8(".png"), u8("evolution_") + ACCOUNT_A + u8(".png")}) {
       QVERIFY2(QFileInfo(day.ws.path(u8("reports/html/") + image)).size() > 0, qPrintable(image));
@@ -758,6 +787,7 @@ void WholeProductTest::open_the_analysis_and_the_planner(Day& day) {
     QVERIFY(analysis != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(analysis));
     QCOMPARE(analysis->tabs->count(), 5);
+    keep_view(*analysis, day.language, u8("analysis"));
     day.look_for_french(*analysis, u8("analysis window"));
     // Its cells are the analysis's own texts, in every tab.
     for (int tab = 0; tab < analysis->tabs->count(); ++tab) {
@@ -784,6 +814,7 @@ void WholeProductTest::open_the_analysis_and_the_planner(Day& day) {
     QVERIFY(planner->account_selector->count() >= 1);
     QVERIFY(planner->model != nullptr);
     day.look_for_french(*planner, u8("capital planner"));
+    keep_view(*planner, day.language, u8("capital-planner"));
   }
 }
 
