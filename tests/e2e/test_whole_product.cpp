@@ -207,15 +207,7 @@ Window* shown_window() {
 
 // The menu bar's entry whose text is the translation of `source`.
 QAction* menu_action(MainWindow& window, const char* source) {
-  const QString text = window_text(source);
-  for (QAction* title : window.menuBar()->actions()) {
-    if (QMenu* menu = title->menu()) {
-      for (QAction* entry : menu->actions()) {
-        if (!entry->isSeparator() && entry->text() == text) return entry;
-      }
-    }
-  }
-  return nullptr;
+  return shell_test::menu_entry(window, window_text(source));
 }
 
 QStringList column_texts(const QTableWidget& table, int column) {

@@ -20,19 +20,12 @@
 using reports_test::ACCOUNT;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
+using shell_test::menu_entry;
 
 namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
-QAction* menu_action(MainWindow& window, const QString& text) {
-  for (QAction* title : window.menuBar()->actions()) {
-    for (QAction* entry : title->menu()->actions()) {
-      if (entry->text() == text) return entry;
-    }
-  }
-  return nullptr;
-}
 
 // A window over a workspace whose saved database holds the sample account.
 struct WindowOverDb {
@@ -42,7 +35,7 @@ struct WindowOverDb {
     window = std::make_unique<MainWindow>(MainWindowSetup{ws.path(u8("program")), {}});
   }
   void trigger(const char* entry) {
-    QAction* action = menu_action(*window, u8(entry));
+    QAction* action = menu_entry(*window, u8(entry));
     QVERIFY2(action != nullptr, entry);
     action->trigger();
   }
@@ -191,7 +184,7 @@ class ReportCommandsTest : public QObject {
     Workspace ws;
     auto window = window_without_db(ws);
     ModalResponder responder({ModalResponder::accept(), ModalResponder::accept()});
-    menu_action(*window, u8("Rapport"))->trigger();
+    menu_entry(*window, u8("Rapport"))->trigger();
     QCOMPARE(responder.titles(), (QStringList{u8("Choix du rapport"), u8("Error")}));
     QCOMPARE(responder.texts().value(1), u8("No account selected."));
   }
@@ -267,7 +260,7 @@ class ReportCommandsTest : public QObject {
     auto window = window_without_db(ws);
     for (const char* entry : {"Documentation Statistiques Avancées", "Trades Analyse"}) {
       ModalResponder responder({ModalResponder::accept()});
-      menu_action(*window, u8(entry))->trigger();
+      menu_entry(*window, u8(entry))->trigger();
       QCOMPARE(responder.titles(), QStringList{u8("Erreur")});
       QCOMPARE(responder.texts(), QStringList{u8("Aucun compte sélectionné.")});
     }

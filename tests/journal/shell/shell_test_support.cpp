@@ -308,6 +308,17 @@ QStringList menu_tree(QWidget& window) {
   return tree;
 }
 
+QAction* menu_entry(QMainWindow& window, const QString& text) {
+  for (QAction* title : window.menuBar()->actions()) {
+    if (QMenu* menu = title->menu()) {
+      for (QAction* entry : menu->actions()) {
+        if (!entry->isSeparator() && entry->text() == text) return entry;
+      }
+    }
+  }
+  return nullptr;
+}
+
 QList<QStringList> recorded_launches(const QString& file) {
   QList<QStringList> launches;
   QFile in(file);

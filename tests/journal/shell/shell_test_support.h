@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+class QAction;
+class QMainWindow;
+
 namespace shell_test {
 
 // A fresh folder that is the working directory and holds the settings store
@@ -107,6 +110,9 @@ class ModalResponder : public QObject {
 // The menu bar of a window as texts: one "Title: entry | entry | --- | ..."
 // line per menu, "---" for a separator.
 QStringList menu_tree(QWidget& window);
+
+// The entry of the window's menu bar whose text is `text`, or null.
+QAction* menu_entry(QMainWindow& window, const QString& text);
 
 // The texts of a file written by the test double of the synchronisation
 // client: one block per launch, each line one argument.

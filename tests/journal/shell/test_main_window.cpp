@@ -30,6 +30,7 @@
 using shell_test::AccountFixture;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
+using shell_test::menu_entry;
 
 namespace {
 
@@ -41,14 +42,6 @@ QStringList combo_items(const QComboBox& combo) {
   return items;
 }
 
-QAction* menu_action(MainWindow& window, const QString& text) {
-  for (QAction* title : window.menuBar()->actions()) {
-    for (QAction* entry : title->menu()->actions()) {
-      if (entry->text() == text) return entry;
-    }
-  }
-  return nullptr;
-}
 
 // A window over a workspace whose saved database holds these accounts.
 struct WindowOverDb {
@@ -525,7 +518,7 @@ class MainWindowTest : public QObject {
       return text.isNull() ? ModalResponder::reject() : ModalResponder::enter_text(text);
     };
     ModalResponder responder({answer(start), answer(end), ModalResponder::accept()});
-    menu_action(*w.window, u8("Filtrer les Trades par date"))->trigger();
+    menu_entry(*w.window, u8("Filtrer les Trades par date"))->trigger();
     QTEST(responder.texts(), "dialogs");
     for (const QString& title : responder.titles().mid(0, 2)) QCOMPARE(title, u8("Filtrer les Trades"));
     QTEST(w.window->current_tab->date_start_edit->date(), "page_start");
@@ -566,7 +559,7 @@ class MainWindowTest : public QObject {
     const auto owned = window_without_db(ws);
     MainWindow& window = *owned;
     ModalResponder responder({ModalResponder::accept()});
-    menu_action(window, u8("Thème BlackGold"))->trigger();
+    menu_entry(window, u8("Thème BlackGold"))->trigger();
     QCOMPARE(responder.texts(), QStringList{u8("Thème changé : BlackGold\nRedémarrez l'application.")});
     QCOMPARE(qv::load_theme_config(), u8("BlackGold"));
     QCOMPARE(qApp->styleSheet(), qv::application_style_sheet(*qv::COLOR_THEMES.find(u8("BlackGold"))));
@@ -684,7 +677,7 @@ class MainWindowTest : public QObject {
     WindowOverDb w(ws, {{u8("A1")}});
     ws.write_file(QStringLiteral("journal.db"), "not a database at all, just text that is long enough to be read");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u8("^Charger les données:")));
-    menu_action(*w.window, u8("Charger les données"))->trigger();
+    menu_entry(*w.window, u8("Charger les données"))->trigger();
     QCOMPARE(combo_items(*w.window->combo_account), QStringList{u8("A1")});
     QVERIFY(w.window->current_tab);
   }
