@@ -447,7 +447,7 @@ QColor GuiAnalyst::color_for_score(const nlohmann::ordered_json& score) {
 namespace {
 
 // Builds one tab of the window from its list and appends it to the tabs.
-void build_tab(GuiAnalyst& window, const TabSpec& spec, const Json& list, QTableWidget** member,
+void build_tab(GuiAnalyst& window, const TabSpec& tab, const Json& list, QTableWidget** member,
                void (GuiAnalyst::*slot)(int, int)) {
   // The page belongs to nobody until it is a tab; a record that cannot be
   // shown drops it with its table.
@@ -457,23 +457,23 @@ void build_tab(GuiAnalyst& window, const TabSpec& spec, const Json& list, QTable
   if (member != nullptr) *member = table;
 
   QStringList headers;
-  for (const Column& c : spec.leading) headers << QString::fromUtf8(c.header);
-  for (const Column& c : spec.scores) headers << QString::fromUtf8(c.header);
-  headers << QString::fromUtf8(spec.last.header);
+  for (const Column& c : tab.leading) headers << QString::fromUtf8(c.header);
+  for (const Column& c : tab.scores) headers << QString::fromUtf8(c.header);
+  headers << QString::fromUtf8(tab.last.header);
   table->setColumnCount(static_cast<int>(headers.size()));
   table->setHorizontalHeaderLabels(headers);
   table->setRowCount(static_cast<int>(list.size()));
 
   for (std::size_t r = 0; r < list.size(); ++r) {
     const int row = static_cast<int>(r);
-    const Record record(list[r], QStringLiteral("%1, élément %2").arg(QString::fromUtf8(spec.file)).arg(r + 1));
-    const Json& scores = record.map(spec.score_map, spec.trades);
+    const Record record(list[r], QStringLiteral("%1, élément %2").arg(QString::fromUtf8(tab.file)).arg(r + 1));
+    const Json& scores = record.map(tab.score_map, tab.trades);
     int column = 0;
-    for (const Column& c : spec.leading) {
+    for (const Column& c : tab.leading) {
       const Json& value = record.required(c.key);
       table->setItem(row, column++, new QTableWidgetItem(c.text_form ? text_form(value) : record.text(value, c.key)));
     }
-    for (const Column& c : spec.scores) {
+    for (const Column& c : tab.scores) {
       const Json& value = score_entry(scores, c.key);
       const QColor colour = GuiAnalyst::color_for_score(value);
       auto* item = new QTableWidgetItem(text_form(value));
@@ -482,21 +482,21 @@ void build_tab(GuiAnalyst& window, const TabSpec& spec, const Json& list, QTable
       table->setItem(row, column++, item);
     }
     QString last;
-    if (spec.trades) {
-      last = record.text(record.required(spec.last.key), spec.last.key);
-    } else if (const Json* value = record.optional(spec.last.key)) {
-      last = record.text(*value, spec.last.key);
+    if (tab.trades) {
+      last = record.text(record.required(tab.last.key), tab.last.key);
+    } else if (const Json* value = record.optional(tab.last.key)) {
+      last = record.text(*value, tab.last.key);
     }
     table->setItem(row, column, new QTableWidgetItem(last));
   }
 
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  for (std::size_t i = 0; i < spec.widths.size(); ++i) table->setColumnWidth(static_cast<int>(i), spec.widths[i]);
+  for (std::size_t i = 0; i < tab.widths.size(); ++i) table->setColumnWidth(static_cast<int>(i), tab.widths[i]);
   QObject::connect(table, &QTableWidget::cellDoubleClicked, &window, slot);
 
-  layout->addWidget(new QLabel(gui_text(spec.heading), page.get()));
+  layout->addWidget(new QLabel(gui_text(tab.heading), page.get()));
   layout->addWidget(table);
-  window.tabs->addTab(page.release(), gui_text(spec.title));
+  window.tabs->addTab(page.release(), gui_text(tab.title));
 }
 
 }  // namespace
