@@ -1,5 +1,7 @@
 #include "e2e_support.h"
 
+#include "CustomDTCClient/trade_hash.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -133,13 +135,17 @@ std::vector<std::string> KestruneRun::root_log_lines() const {
     return lines;
 }
 
+std::size_t KestruneRun::count_log(const std::string& text) const {
+    std::size_t seen = 0;
+    for (const auto& line : log_lines())
+        if (line.find(text) != std::string::npos) ++seen;
+    return seen;
+}
+
 bool KestruneRun::wait_for_log(const std::string& text, std::size_t count, std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        std::size_t seen = 0;
-        for (const auto& line : log_lines())
-            if (line.find(text) != std::string::npos) ++seen;
-        if (seen >= count) return true;
+        if (count_log(text) >= count) return true;
         if (std::chrono::steady_clock::now() > deadline || process_->state() == QProcess::NotRunning) return false;
         std::this_thread::sleep_for(10ms);
     }
@@ -188,6 +194,19 @@ std::vector<Row> query(const std::filesystem::path& db_file, const std::string& 
 }
 
 void execute(const std::filesystem::path& db_file, const std::string& sql) { (void)query(db_file, sql); }
+
+std::string text_of(const std::vector<Row>& rows) {
+    std::string text;
+    for (const auto& row : rows) text += row.dump() + "\n";
+    return text;
+}
+
+std::string hash_of(const Json& trade, const std::string& account) {
+    Json received = trade;
+    received["Type"] = 10102;
+    received["TradeAccount"] = account;
+    return custom_dtc_client::compute_trade_hash(received);
+}
 
 bool is_utc_stamp(const Row& value) {
     if (!value.is_string()) return false;

@@ -49,6 +49,8 @@ public:
     KestruneRun(const KestruneRun&) = delete;
     KestruneRun& operator=(const KestruneRun&) = delete;
 
+    // The log lines so far that contain `text`.
+    std::size_t count_log(const std::string& text) const;
     // Waits until the log holds `count` lines that contain `text`.
     bool wait_for_log(const std::string& text, std::size_t count = 1, std::chrono::milliseconds timeout = 60s) const;
     // Completed cycles, counted on the log.
@@ -80,6 +82,12 @@ std::filesystem::path install_program(const std::filesystem::path& folder);
 std::vector<Row> query(const std::filesystem::path& db_file, const std::string& sql);
 // Runs statements that return no rows (annotations, hand-entered trades).
 void execute(const std::filesystem::path& db_file, const std::string& sql);
+
+// One row per line, as the rows' JSON texts.
+std::string text_of(const std::vector<Row>& rows);
+
+// The hash the program gives a trade the server sent for `account`.
+std::string hash_of(const Json& trade, const std::string& account);
 
 // True for a stamp of the form 2025-03-04T05:20:00[.123456].
 bool is_utc_stamp(const Row& value);

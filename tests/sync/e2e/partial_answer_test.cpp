@@ -2,7 +2,6 @@
 // merge may wait no longer: an account is merged from its whole answer, or keeps its rows.
 #include "e2e_support.h"
 
-#include "CustomDTCClient/trade_hash.h"
 #include "dtc_server/server.h"
 
 #include <gtest/gtest.h>
@@ -46,19 +45,6 @@ dtc_test::Scenario history(int count, int spread_ms) {
     return s;
 }
 
-std::string hash_of(const Json& trade) {
-    Json received = trade;
-    received["Type"] = 10102;
-    received["TradeAccount"] = ACCOUNT;
-    return custom_dtc_client::compute_trade_hash(received);
-}
-
-std::string text_of(const std::vector<Row>& rows) {
-    std::string text;
-    for (const auto& row : rows) text += row.dump() + "\n";
-    return text;
-}
-
 // Empty when the rows are the same; else their counts and the first row that
 // differs, rather than thousands of rows.
 std::string difference(const std::vector<Row>& actual, const std::vector<Row>& expected) {
@@ -70,13 +56,6 @@ std::string difference(const std::vector<Row>& actual, const std::vector<Row>& e
             return text + "; row " + std::to_string(i + 1) + " is " + row(actual) + " instead of " + row(expected);
     }
     return text;
-}
-
-std::size_t lines_containing(const KestruneRun& run, const std::string& text) {
-    std::size_t count = 0;
-    for (const auto& line : run.log_lines())
-        if (line.find(text) != std::string::npos) ++count;
-    return count;
 }
 
 class PartialAnswer : public ::testing::Test {
@@ -126,7 +105,7 @@ TEST_F(PartialAnswer, a_slow_history_is_merged_whole_in_its_own_cycle) {
     EXPECT_EQ(run.terminate(), 0);
 
     auto expected = stored;
-    expected.push_back(Row{{"id", 3001}, {"trade_hash", hash_of(trade(3000))}, {"symbol", "NQZ5"},
+    expected.push_back(Row{{"id", 3001}, {"trade_hash", hash_of(trade(3000), ACCOUNT)}, {"symbol", "NQZ5"},
                            {"close_datetime", "2025-03-06 16:53:50"}});
     EXPECT_EQ(difference(trades_by_id(), expected), "");
     EXPECT_EQ(text_of(query(db(), "SELECT count(*) AS n FROM trades_temp")), "{\"n\":3001}\n");
@@ -147,7 +126,7 @@ TEST_F(PartialAnswer, a_connection_dropped_in_the_middle_of_an_answer_deletes_no
     ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
     EXPECT_EQ(run.terminate(), 0);
 
-    const std::size_t received = lines_containing(run, "INFO:root:[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE");
+    const std::size_t received = run.count_log("INFO:root:[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE");
     EXPECT_GE(received, 1u) << "the answer had begun";
     EXPECT_LT(received, 2000u) << "the answer was cut off";
     EXPECT_EQ(warnings(run), std::vector<std::string>{WARNING_PREFIX +

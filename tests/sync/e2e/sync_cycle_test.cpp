@@ -1,7 +1,6 @@
 // The real program's cycles against the test DTC server: what lands in trades.db, and what survives.
 #include "e2e_support.h"
 
-#include "CustomDTCClient/trade_hash.h"
 #include "dtc_server/server.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +50,6 @@ Json trade_late() {
             {"EntryQuantity", 3},        {"ClosedProfitLoss", 750.0},   {"Commission", 6.0}};
 }
 
-// The hash the program gives a trade the server sent for `account`.
-std::string hash_of(const Json& trade, const std::string& account) {
-    Json received = trade;
-    received["Type"] = 10102;
-    received["TradeAccount"] = account;
-    return custom_dtc_client::compute_trade_hash(received);
-}
-
 dtc_test::Scenario base_scenario() {
     dtc_test::Scenario s;
     s.accounts = {"ACC1", "Sim2", "ACC3"};
@@ -83,12 +74,6 @@ dtc_test::Scenario base_scenario() {
 dtc_test::Scenario compact_scenario(dtc_test::Scenario s) {
     for (int type : {10100, 601, 305}) s.replies[type].form = dtc_test::ReplyForm::compact;
     return s;
-}
-
-std::string text_of(const std::vector<Row>& rows) {
-    std::string text;
-    for (const auto& row : rows) text += row.dump() + "\n";
-    return text;
 }
 
 std::string columns(const std::vector<std::string>& names) {
