@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -70,6 +71,20 @@ std::vector<lib::Json> received_trades(int n) {
         received.push_back(std::move(m));
     }
     return received;
+}
+
+// The account's history of n trades, sent over `spread_ms` (0: all at once).
+dtc_test::Scenario history_scenario(int n, int spread_ms = 0) {
+    dtc_test::Scenario scenario;
+    scenario.accounts = {ACCOUNT};
+    for (int i = 0; i < n; ++i) scenario.trades[ACCOUNT].push_back(trade(i));
+    scenario.replies[10100].spread_ms = spread_ms;
+    return scenario;
+}
+
+// The program's command line against the test server on `port`.
+std::vector<std::string> client_arguments(std::uint16_t port) {
+    return {"Kestrune", "-n", "127.0.0.1", "-p", std::to_string(port), "-q", "11098", "-l"};
 }
 
 // The program writes its log to standard error, which the journal discards;
@@ -149,9 +164,7 @@ private:
 // the merge does not run meanwhile, as in a real cycle (it follows after 5 s).
 void BM_history_burst_stored(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    dtc_test::Scenario scenario;
-    scenario.accounts = {ACCOUNT};
-    for (int i = 0; i < n; ++i) scenario.trades[ACCOUNT].push_back(trade(i));
+    const dtc_test::Scenario scenario = history_scenario(n);
     DiscardedLog log;
     double worst = 0;
 
@@ -159,9 +172,8 @@ void BM_history_burst_stored(benchmark::State& state) {
         Scratch dir;
         dtc_test::Server server(scenario);
         server.start();
-        const std::vector<std::string> argv{"Kestrune", "-n", "127.0.0.1", "-p", std::to_string(server.port()),
-                                            "-q", "11098", "-l"};
-        TimedClient client(argv, {dir.path / "trades.db", {0ms, 600s, 600s}}, "", "", 1741065600, 2222);
+        TimedClient client(client_arguments(server.port()), {dir.path / "trades.db", {0ms, 600s, 600s}}, "", "",
+                           1741065600, 2222);
         std::thread loop([&] { client.start(); });
 
         const auto deadline = Clock::now() + 120s;
@@ -193,10 +205,7 @@ BENCHMARK(BM_history_burst_stored)->Arg(5000)->Arg(20000)->Iterations(3)->UseMan
 void BM_slow_history_cycle(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int spread_ms = static_cast<int>(state.range(1));
-    dtc_test::Scenario scenario;
-    scenario.accounts = {ACCOUNT};
-    for (int i = 0; i < n; ++i) scenario.trades[ACCOUNT].push_back(trade(i));
-    scenario.replies[10100].spread_ms = spread_ms;
+    const dtc_test::Scenario scenario = history_scenario(n, spread_ms);
     DiscardedLog log;
     double worst_after_last = 0;
     double worst_cycle = 0;
@@ -208,11 +217,10 @@ void BM_slow_history_cycle(benchmark::State& state) {
         dtc_test::Server server(scenario);
         server.start();
         CycleEnd cycle_end;
-        const std::vector<std::string> argv{"Kestrune", "-n", "127.0.0.1", "-p", std::to_string(server.port()),
-                                            "-q", "11098", "-l"};
         custom_dtc_client::CyclePauses pauses;  // shipped, but no second cycle
         pauses.between_cycles = 600s;
-        TimedClient client(argv, {dir.path / "trades.db", pauses}, "", "", 1741065600, 2222);
+        TimedClient client(client_arguments(server.port()), {dir.path / "trades.db", pauses}, "", "", 1741065600,
+                           2222);
         std::thread loop([&] { client.start(); });
 
         const auto deadline = Clock::now() + 120s;
