@@ -268,30 +268,23 @@ std::vector<ServerSession::Outgoing> ServerSession::answer_batch(const std::vect
 }
 
 std::chrono::steady_clock::time_point ServerSession::SpreadBatch::due(std::size_t i) const {
+    if (items.size() < 2) return start;
     const auto last = static_cast<std::int64_t>(items.size() - 1);
     return start + spread * static_cast<std::int64_t>(i) / last;
 }
 
 void ServerSession::send_batch(std::vector<Outgoing> batch, int delay_ms, int spread_ms) {
     if (batch.empty()) return;
-    if (spread_ms > 0 && batch.size() > 1) {
-        auto spread = std::make_shared<SpreadBatch>();
-        spread->items = std::move(batch);
-        spread->start = std::chrono::steady_clock::now() + milliseconds(delay_ms);
-        spread->spread = milliseconds(spread_ms);
-        spread->timer = std::make_shared<net::steady_timer>(ws_.get_executor());
-        send_due(spread);
-        return;
-    }
-    if (delay_ms <= 0) {
+    if (delay_ms <= 0 && spread_ms <= 0) {
         for (auto& item : batch) enqueue(std::move(item));
         return;
     }
-    auto timer = std::make_shared<net::steady_timer>(ws_.get_executor(), milliseconds(delay_ms));
-    timer->async_wait([self = shared_from_this(), timer, batch = std::move(batch)](beast::error_code ec) mutable {
-        if (ec || self->closed_) return;
-        for (auto& item : batch) self->enqueue(std::move(item));
-    });
+    auto later = std::make_shared<SpreadBatch>();
+    later->items = std::move(batch);
+    later->start = std::chrono::steady_clock::now() + milliseconds(delay_ms);
+    later->spread = milliseconds(spread_ms);
+    later->timer = std::make_shared<net::steady_timer>(ws_.get_executor());
+    send_due(later);
 }
 
 void ServerSession::send_due(const std::shared_ptr<SpreadBatch>& batch) {
@@ -303,7 +296,7 @@ void ServerSession::send_due(const std::shared_ptr<SpreadBatch>& batch) {
     if (batch->next == batch->items.size()) return;
     batch->timer->expires_at(batch->due(batch->next));
     batch->timer->async_wait([self = shared_from_this(), batch](beast::error_code ec) {
-        // A closed connection drops what is still to come, as for a delayed answer.
+        // A closed connection drops what is still to come.
         if (ec || self->closed_ || self->closing_) return;
         self->send_due(batch);
     });

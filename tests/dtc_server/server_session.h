@@ -34,7 +34,8 @@ private:
         enum class Kind { text, close, drop, logged_on } kind = Kind::text;
         std::string text;
     };
-    // An answer sent over a while: item i of n goes out at start + spread * i / (n - 1).
+    // An answer sent later or over a while: item i of n goes out at start + spread * i / (n - 1), every item at
+    // start when the spread is 0.
     struct SpreadBatch {
         std::vector<Outgoing> items;
         std::size_t next = 0;
@@ -74,7 +75,7 @@ private:
     // Sends a batch now, or after the delay; a batch keeps its order and is never interleaved, unless it is
     // spread over `spread_ms`: then it still keeps its order, but other answers may go out between its items.
     void send_batch(std::vector<Outgoing> batch, int delay_ms, int spread_ms = 0);
-    // Sends the items of a spread batch that are due, and waits for the next one.
+    // Sends the items of a delayed or spread batch that are due, and waits for the next one.
     void send_due(const std::shared_ptr<SpreadBatch>& batch);
     void enqueue(Outgoing item);
     void do_write();
