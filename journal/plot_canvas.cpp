@@ -76,11 +76,6 @@ constexpr FieldRow DETAIL_FIELDS[] = {
     {QT_TRANSLATE_NOOP("PlotCanvas", "État émotionnel"), qv::TRADE_EMOTION_STATE},
 };
 
-// The built-in suggestions, in the suggestions editor's context.
-QString colour_or(const QString& value, const char* fallback) {
-  return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
-
 std::optional<QByteArray> screenshot_of(const qv::TradeRow& t) {
   const qv::Value& v = t[qv::TRADE_SCREENSHOT];
   if (const auto* bytes = std::get_if<QByteArray>(&v)) return *bytes;
@@ -242,8 +237,8 @@ void PlotCanvas::plot_evolution(const std::vector<qv::EvolutionPoint>& evolution
   x_ticks.colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::XTick), "#000000"));
   set_tick_style(Qt::Horizontal, x_ticks);
 
-  data->bg = colour_or(qv::THEME_TOOLTIP.background, "#ffffe0");
-  data->fg = colour_or(qv::THEME_TOOLTIP.foreground, "#000000");
+  data->bg = qv::fix_color(qv::THEME_TOOLTIP.background, QStringLiteral("#ffffe0"));
+  data->fg = qv::fix_color(qv::THEME_TOOLTIP.foreground, QStringLiteral("#000000"));
   data->bd = qv::fix_color(qv::chart_default(qv::ChartColor::AxesEdge), "#a0a0a0");
   hover_data_ = data;
 
