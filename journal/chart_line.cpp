@@ -2,7 +2,6 @@
 
 #include "chart_canvas.h"
 #include "chart_defaults.h"
-#include "theme_manager.h"
 
 #include <QPainter>
 #include <QtCharts/QChart>
@@ -21,10 +20,6 @@ namespace {
 constexpr qsizetype POINTS_PER_COLUMN = 4;
 
 bool finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-
-QColor default_colour(ChartColor which, const char* fallback) {
-  return QColor(fix_color(chart_default(which), QString::fromLatin1(fallback)));
-}
 
 }  // namespace
 
@@ -104,9 +99,9 @@ void MarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 ChartLine::ChartLine(ChartCanvas* canvas, QList<QPointF> data, const LineStyle& style)
     : QObject(canvas), canvas_(canvas), data_(std::move(data)), style_(style) {
-  colour_ = style_.colour.isValid() ? style_.colour : default_colour(ChartColor::Line, "#000000");
-  if (!style_.marker.face.isValid()) style_.marker.face = default_colour(ChartColor::MarkerFace, "#00aa00");
-  if (!style_.marker.edge.isValid()) style_.marker.edge = default_colour(ChartColor::MarkerEdge, "#c7c7c7");
+  colour_ = style_.colour.isValid() ? style_.colour : chart_default_colour(ChartColor::Line, "#000000");
+  if (!style_.marker.face.isValid()) style_.marker.face = chart_default_colour(ChartColor::MarkerFace, "#00aa00");
+  if (!style_.marker.edge.isValid()) style_.marker.edge = chart_default_colour(ChartColor::MarkerEdge, "#c7c7c7");
   double previous = -INFINITY;
   qsizetype begin = -1;
   for (qsizetype i = 0; i < data_.size(); ++i) {
