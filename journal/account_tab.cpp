@@ -413,9 +413,9 @@ void AccountTab::reload_data(std::vector<qv::TradeRow> trades, const AccountInfo
 
 void AccountTab::refresh_after_load() {
   // Rebuilding the symbol filter refreshes the page twice through the combo's
-  // own notifications (cleared, then "Tous"); the last refresh follows.
+  // own notifications (cleared, then "Tous"); the last refresh follows and
+  // fills the table.
   populate_symbol_filter(acct_trades);
-  fill_table();
   update_evolution_plot();
 }
 

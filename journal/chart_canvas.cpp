@@ -386,29 +386,23 @@ void ChartCanvas::relayout() {
     if (item) item->relayout();
   }
   // The axis labels stand beyond the tick labels.
+  const QSize s = figure_size();
+  const auto place_at = [&](TextItem& label, double x, double y) {
+    Anchor a = label.anchor();
+    a.coords = Coords::Figure;
+    a.at = QPointF(s.width() > 0 ? x / s.width() : 0.0, s.height() > 0 ? 1.0 - y / s.height() : 0.0);
+    a.offset_pt = QPointF();
+    label.set_anchor(a);
+  };
   if (y_label_) {
     double left = plot_area_.left() - px(7.0);
     for (const DrawnText& t : y_ticks_->drawn_labels()) left = std::min(left, t.box.left());
-    Anchor a = y_label_->anchor();
-    a.coords = Coords::Figure;
-    const QSize s = figure_size();
-    const double x = left - px(4.0);
-    const double y = plot_area_.center().y();
-    a.at = QPointF(s.width() > 0 ? x / s.width() : 0.0, s.height() > 0 ? 1.0 - y / s.height() : 0.0);
-    a.offset_pt = QPointF();
-    y_label_->set_anchor(a);
+    place_at(*y_label_, left - px(4.0), plot_area_.center().y());
   }
   if (x_label_) {
     double bottom = plot_area_.bottom() + px(7.0);
     for (const DrawnText& t : x_ticks_->drawn_labels()) bottom = std::max(bottom, t.box.bottom());
-    Anchor a = x_label_->anchor();
-    a.coords = Coords::Figure;
-    const QSize s = figure_size();
-    const double x = plot_area_.center().x();
-    const double y = bottom + px(4.0);
-    a.at = QPointF(s.width() > 0 ? x / s.width() : 0.0, s.height() > 0 ? 1.0 - y / s.height() : 0.0);
-    a.offset_pt = QPointF();
-    x_label_->set_anchor(a);
+    place_at(*x_label_, plot_area_.center().x(), bottom + px(4.0));
   }
   in_relayout_ = false;
 }

@@ -1,5 +1,7 @@
 #include "chart_defaults.h"
 
+#include "theme_manager.h"
+
 namespace qv {
 
 namespace {
@@ -31,6 +33,10 @@ std::optional<QString> chart_default(QStringView name) {
     if (name == QLatin1String(CHART_COLOR_NAMES[i])) return values()[i];
   }
   return std::nullopt;
+}
+
+QColor chart_default_colour(ChartColor which, const char* fallback) {
+  return QColor(fix_color(chart_default(which), QString::fromLatin1(fallback)));
 }
 
 void set_chart_default(ChartColor which, const QString& colour) { values()[static_cast<std::size_t>(which)] = colour; }

@@ -1,6 +1,7 @@
 // The chart colour defaults: twelve process-wide colours that every chart starts from where it sets none of its own.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringView>
 
@@ -38,6 +39,10 @@ inline constexpr std::array<const char*, CHART_COLOR_COUNT> CHART_COLOR_NAMES = 
 QString chart_default(ChartColor which);
 // The current value of the default with this name; nothing for an unknown name.
 std::optional<QString> chart_default(QStringView name);
+
+// The current value of a default as a colour; `fallback` when the theme left
+// it empty or "auto".
+QColor chart_default_colour(ChartColor which, const char* fallback);
 
 void set_chart_default(ChartColor which, const QString& colour);
 

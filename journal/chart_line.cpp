@@ -2,7 +2,6 @@
 
 #include "chart_canvas.h"
 #include "chart_defaults.h"
-#include "theme_manager.h"
 
 #include <QPainter>
 #include <QtCharts/QChart>
@@ -19,12 +18,6 @@ namespace {
 
 // More points than this per pixel column are thinned.
 constexpr qsizetype POINTS_PER_COLUMN = 4;
-
-bool finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-
-QColor default_colour(ChartColor which, const char* fallback) {
-  return QColor(fix_color(chart_default(which), QString::fromLatin1(fallback)));
-}
 
 }  // namespace
 
@@ -72,12 +65,8 @@ void MarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
   if (line_->x_sorted() && v.x1 > v.x0) {
     // Only the points whose marker can reach into the view.
     const double reach = half / plot.width() * (v.x1 - v.x0);
-    first = std::lower_bound(data.begin(), data.end(), v.x0 - reach,
-                             [](const QPointF& p, double x) { return p.x() < x; }) -
-            data.begin();
-    last = std::upper_bound(data.begin(), data.end(), v.x1 + reach,
-                            [](double x, const QPointF& p) { return x < p.x(); }) -
-           data.begin();
+    first = first_x_at_least(data.begin(), data.end(), v.x0 - reach) - data.begin();
+    last = first_x_above(data.begin(), data.end(), v.x1 + reach) - data.begin();
   }
   // One marker per pixel: a second one at the same pixel would draw the
   // same picture again.
@@ -86,7 +75,7 @@ void MarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
   const int side = marker_.width();
   for (qsizetype i = first; i < last; ++i) {
     const QPointF& p = data[i];
-    if (!finite(p)) continue;
+    if (!finite_point(p)) continue;
     const QPointF d = canvas()->data_to_display(p);
     const int x = static_cast<int>(std::lround(d.x()));
     const int y = static_cast<int>(std::lround(d.y()));
@@ -104,9 +93,9 @@ void MarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 ChartLine::ChartLine(ChartCanvas* canvas, QList<QPointF> data, const LineStyle& style)
     : QObject(canvas), canvas_(canvas), data_(std::move(data)), style_(style) {
-  colour_ = style_.colour.isValid() ? style_.colour : default_colour(ChartColor::Line, "#000000");
-  if (!style_.marker.face.isValid()) style_.marker.face = default_colour(ChartColor::MarkerFace, "#00aa00");
-  if (!style_.marker.edge.isValid()) style_.marker.edge = default_colour(ChartColor::MarkerEdge, "#c7c7c7");
+  colour_ = style_.colour.isValid() ? style_.colour : chart_default_colour(ChartColor::Line, "#000000");
+  if (!style_.marker.face.isValid()) style_.marker.face = chart_default_colour(ChartColor::MarkerFace, "#00aa00");
+  if (!style_.marker.edge.isValid()) style_.marker.edge = chart_default_colour(ChartColor::MarkerEdge, "#c7c7c7");
   double previous = -INFINITY;
   qsizetype begin = -1;
   for (qsizetype i = 0; i < data_.size(); ++i) {
@@ -115,7 +104,7 @@ ChartLine::ChartLine(ChartCanvas* canvas, QList<QPointF> data, const LineStyle& 
       if (p.x() < previous) x_sorted_ = false;
       previous = p.x();
     }
-    if (finite(p)) {
+    if (finite_point(p)) {
       if (begin < 0) begin = i;
     } else if (begin >= 0) {
       runs_.push_back({begin, i});
@@ -154,7 +143,7 @@ std::optional<QRectF> ChartLine::data_bounds() const {
   bool any = false;
   double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   for (const QPointF& p : data_) {
-    if (!finite(p)) continue;
+    if (!finite_point(p)) continue;
     if (!any) {
       x0 = x1 = p.x();
       y0 = y1 = p.y();
@@ -174,8 +163,8 @@ QList<QPointF> ChartLine::thinned(const Run& run, const ViewLimits& view, double
   const auto begin = data_.begin() + run.begin;
   const auto end = data_.begin() + run.end;
   if (!x_sorted_ || !(view.x1 > view.x0) || width_px < 1.0) return QList<QPointF>(begin, end);
-  auto first = std::lower_bound(begin, end, view.x0, [](const QPointF& p, double x) { return p.x() < x; });
-  auto last = std::upper_bound(begin, end, view.x1, [](double x, const QPointF& p) { return x < p.x(); });
+  auto first = first_x_at_least(begin, end, view.x0);
+  auto last = first_x_above(begin, end, view.x1);
   // One point beyond each edge draws the segments that cross it.
   if (first != begin) --first;
   if (last != end) ++last;

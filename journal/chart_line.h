@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,20 @@ namespace qv::chart {
 
 class ChartCanvas;
 class ChartLine;
+
+// A point a line draws: both coordinates finite (any other leaves a gap).
+inline bool finite_point(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// Over points whose x never decreases: the first point whose x is at least
+// `x`, and the first whose x is above it.
+template <typename It>
+It first_x_at_least(It begin, It end, double x) {
+  return std::lower_bound(begin, end, x, [](const QPointF& p, double v) { return p.x() < v; });
+}
+template <typename It>
+It first_x_above(It begin, It end, double x) {
+  return std::upper_bound(begin, end, x, [](double v, const QPointF& p) { return v < p.x(); });
+}
 
 // The markers of one line, every point drawn once per display pixel it
 // covers (a marker hidden under an identical one at the same pixel is left

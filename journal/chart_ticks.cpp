@@ -14,16 +14,13 @@ constexpr std::array<double, 5> NICE_STEPS = {1.0, 2.0, 2.5, 5.0, 10.0};
 // How close a quotient must come to a whole number to count as one.
 constexpr double EDGE_TOLERANCE = 1e-10;
 
-double floor_multiple(double v, double step) {
+// The multiple of `step` at or below v (at or above it with `up`), counted in
+// steps; a quotient next to a whole number is that number.
+double multiple_index(double v, double step, bool up) {
   const double q = v / step;
   const double r = std::round(q);
-  return std::abs(q - r) < EDGE_TOLERANCE * std::max(1.0, std::abs(q)) ? r : std::floor(q);
-}
-
-double ceil_multiple(double v, double step) {
-  const double q = v / step;
-  const double r = std::round(q);
-  return std::abs(q - r) < EDGE_TOLERANCE * std::max(1.0, std::abs(q)) ? r : std::ceil(q);
+  if (std::abs(q - r) < EDGE_TOLERANCE * std::max(1.0, std::abs(q))) return r;
+  return up ? std::ceil(q) : std::floor(q);
 }
 
 // A step written as mantissa x 10^exponent, so that its multiples come out
@@ -32,7 +29,7 @@ double ceil_multiple(double v, double step) {
 struct Step {
   double mantissa;
   int exponent;
-  double value() const { return exponent >= 0 ? mantissa * std::pow(10.0, exponent) : mantissa / std::pow(10.0, -exponent); }
+  double value() const { return times(1.0); }
   double times(double k) const {
     return exponent >= 0 ? k * mantissa * std::pow(10.0, exponent) : k * mantissa / std::pow(10.0, -exponent);
   }
@@ -40,8 +37,8 @@ struct Step {
 
 std::vector<double> multiples(double vmin, double vmax, const Step& step) {
   const double s = step.value();
-  const double low = floor_multiple(vmin, s);
-  const double high = ceil_multiple(vmax, s);
+  const double low = multiple_index(vmin, s, false);
+  const double high = multiple_index(vmax, s, true);
   std::vector<double> out;
   for (double k = low; k <= high; k += 1.0) out.push_back(step.times(k));
   return out;

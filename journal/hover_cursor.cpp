@@ -9,12 +9,6 @@
 
 namespace qv::chart {
 
-namespace {
-
-bool finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-
-}  // namespace
-
 std::optional<NearestPosition> nearest_on_polyline(const std::vector<QPointF>& points, const QPointF& at) {
   std::optional<NearestPosition> best;
   auto consider = [&](qsizetype segment, double fraction, const QPointF& p) {
@@ -24,9 +18,9 @@ std::optional<NearestPosition> nearest_on_polyline(const std::vector<QPointF>& p
   const auto n = static_cast<qsizetype>(points.size());
   for (qsizetype i = 0; i < n; ++i) {
     const QPointF& a = points[static_cast<std::size_t>(i)];
-    if (!finite(a)) continue;
-    const bool has_next = i + 1 < n && finite(points[static_cast<std::size_t>(i + 1)]);
-    const bool has_previous = i > 0 && finite(points[static_cast<std::size_t>(i - 1)]);
+    if (!finite_point(a)) continue;
+    const bool has_next = i + 1 < n && finite_point(points[static_cast<std::size_t>(i + 1)]);
+    const bool has_previous = i > 0 && finite_point(points[static_cast<std::size_t>(i - 1)]);
     if (!has_next) {
       // The end of a stretch, or a point alone.
       if (!has_previous) consider(i, 0.0, a);
@@ -74,19 +68,15 @@ std::optional<QPointF> HoverCursor::position_near(const QPointF& display) const 
     // Only the points around the pointer's column can be near it.
     const double lo = canvas_->display_to_data(display - QPointF(max_distance_, 0)).x();
     const double hi = canvas_->display_to_data(display + QPointF(max_distance_, 0)).x();
-    first = std::lower_bound(data.begin(), data.end(), std::min(lo, hi),
-                             [](const QPointF& p, double x) { return p.x() < x; }) -
-            data.begin();
-    last = std::upper_bound(data.begin(), data.end(), std::max(lo, hi),
-                            [](double x, const QPointF& p) { return x < p.x(); }) -
-           data.begin();
+    first = first_x_at_least(data.begin(), data.end(), std::min(lo, hi)) - data.begin();
+    last = first_x_above(data.begin(), data.end(), std::max(lo, hi)) - data.begin();
     first = std::max<qsizetype>(0, first - 1);
     last = std::min<qsizetype>(data.size(), last + 1);
   }
   std::vector<QPointF> shown;
   shown.reserve(static_cast<std::size_t>(last - first));
   for (qsizetype i = first; i < last; ++i) {
-    shown.push_back(finite(data[i]) ? canvas_->data_to_display(data[i]) : QPointF(NAN, NAN));
+    shown.push_back(finite_point(data[i]) ? canvas_->data_to_display(data[i]) : QPointF(NAN, NAN));
   }
   const std::optional<NearestPosition> nearest = nearest_on_polyline(shown, display);
   if (!nearest || !(nearest->distance < max_distance_)) return std::nullopt;
@@ -110,12 +100,9 @@ void HoverCursor::on_motion(const PointerEvent& event) {
   annotation->set_text(QStringLiteral("x: ") + repr_real(target->x()) + QStringLiteral("\ny: ") +
                        repr_real(target->y()));
   const QList<QPointF>& data = line_->data();
-  const auto index =
-      line_->x_sorted()
-          ? std::max<qsizetype>(0, std::upper_bound(data.begin(), data.end(), target->x(),
-                                                    [](double x, const QPointF& p) { return x < p.x(); }) -
-                                       data.begin() - 1)
-          : qsizetype{0};
+  const auto index = line_->x_sorted()
+                         ? std::max<qsizetype>(0, first_x_above(data.begin(), data.end(), target->x()) - data.begin() - 1)
+                         : qsizetype{0};
   selections_.push_back(Selection{*target, index, annotation});
   QPointer<CalloutItem> guard(annotation);
   emit selection_added(&selections_.back());

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -38,6 +39,11 @@ QIcon drawn_icon(int size, Draw draw) {
   draw(p);
   p.end();
   return QIcon(pixmap);
+}
+
+// The point of the plotting area nearest `at`: a zoom rectangle ends inside it.
+QPointF inside(const QRectF& plot, const QPointF& at) {
+  return {std::clamp(at.x(), plot.left(), plot.right()), std::clamp(at.y(), plot.top(), plot.bottom())};
 }
 
 void arrow_head(QPainter& p, QPointF tip, QPointF direction) {
@@ -304,9 +310,7 @@ void NavigationToolbar::on_motion(const PointerEvent& event) {
     case Drag::ZoomIn:
     case Drag::ZoomOut:
       if (rubber_band_) {
-        const QPointF end(std::clamp(event.display.x(), plot.left(), plot.right()),
-                          std::clamp(event.display.y(), plot.top(), plot.bottom()));
-        rubber_band_->setGeometry(QRectF(drag_start_, end).normalized().toRect());
+        rubber_band_->setGeometry(QRectF(drag_start_, inside(plot, event.display)).normalized().toRect());
       }
       break;
     case Drag::None:
@@ -323,9 +327,7 @@ void NavigationToolbar::on_release(const PointerEvent& event) {
     return;
   }
   const QRectF plot = canvas_->plot_area();
-  const QPointF end(std::clamp(event.display.x(), plot.left(), plot.right()),
-                    std::clamp(event.display.y(), plot.top(), plot.bottom()));
-  QRectF rect = QRectF(drag_start_, end).normalized();
+  QRectF rect = QRectF(drag_start_, inside(plot, event.display)).normalized();
   const bool wide = rect.width() >= MIN_ZOOM_DRAG;
   const bool tall = rect.height() >= MIN_ZOOM_DRAG;
   if (!wide && !tall) return;

@@ -32,9 +32,9 @@ constexpr double PIE_MARGIN = 0.02;
 PieChartCanvas::PieChartCanvas(QWidget* parent, double width, double height, double dpi)
     : ChartCanvas(parent, width, height, dpi) {
   theme = qv::theme_or(qv::load_theme_config(), qv::LIGHT_THEME);
-  set_figure_background(QColor(qv::fix_color(qv::chart_default(qv::ChartColor::FigureBackground), "#ffffff")));
-  set_axes_background(QColor(qv::fix_color(qv::chart_default(qv::ChartColor::AxesBackground), "#ffffff")));
-  set_axes_edge(QColor(qv::fix_color(qv::chart_default(qv::ChartColor::AxesEdge), "#000000")), 1.0);
+  set_figure_background(qv::chart_default_colour(qv::ChartColor::FigureBackground, "#ffffff"));
+  set_axes_background(qv::chart_default_colour(qv::ChartColor::AxesBackground, "#ffffff"));
+  set_axes_edge(qv::chart_default_colour(qv::ChartColor::AxesEdge, "#000000"), 1.0);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setStyleSheet(QStringLiteral("border: 1px solid #ccc; border-radius: 4px;"));
   ensurePolished();
@@ -185,7 +185,7 @@ void PieChartCanvas::draw_donut(const std::vector<Entry>& given, const QString& 
   for (const Entry& e : entries) legend.push_back({e.name, e.colour, std::nullopt, QColor(Qt::white)});
   qv::chart::LegendItem::Style legend_style;
   legend_style.font_pt = fs;
-  legend_style.text_colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::Text), "#000000"));
+  legend_style.text_colour = qv::chart_default_colour(qv::ChartColor::Text, "#000000");
   set_legend(legend, QPointF(0.98, 0.98), Qt::AlignRight | Qt::AlignTop, legend_style);
 }
 

@@ -76,11 +76,6 @@ constexpr FieldRow DETAIL_FIELDS[] = {
     {QT_TRANSLATE_NOOP("PlotCanvas", "État émotionnel"), qv::TRADE_EMOTION_STATE},
 };
 
-// The built-in suggestions, in the suggestions editor's context.
-QString colour_or(const QString& value, const char* fallback) {
-  return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
-
 std::optional<QByteArray> screenshot_of(const qv::TradeRow& t) {
   const qv::Value& v = t[qv::TRADE_SCREENSHOT];
   if (const auto* bytes = std::get_if<QByteArray>(&v)) return *bytes;
@@ -146,9 +141,9 @@ QString plain_value_text(const qv::Value& value) {
 
 PlotCanvas::PlotCanvas(QWidget* parent, double width, double height, double dpi)
     : ChartCanvas(parent, width, height, dpi) {
-  set_figure_background(QColor(qv::fix_color(qv::chart_default(qv::ChartColor::FigureBackground), "#ffffff")));
-  set_axes_background(QColor(qv::fix_color(qv::chart_default(qv::ChartColor::AxesBackground), "#ffffff")));
-  set_axes_edge(QColor(qv::fix_color(qv::chart_default(qv::ChartColor::AxesEdge), "#000000")), 1.0);
+  set_figure_background(qv::chart_default_colour(qv::ChartColor::FigureBackground, "#ffffff"));
+  set_axes_background(qv::chart_default_colour(qv::ChartColor::AxesBackground, "#ffffff"));
+  set_axes_edge(qv::chart_default_colour(qv::ChartColor::AxesEdge, "#000000"), 1.0);
   setStyleSheet(QStringLiteral("border:1px solid black;"));
   ensurePolished();
   sync_figure_size();
@@ -203,31 +198,31 @@ void PlotCanvas::plot_evolution(const std::vector<qv::EvolutionPoint>& evolution
   _capitals = data->capitals;
 
   qv::chart::LineStyle line;
-  line.colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::Line), "#000000"));
+  line.colour = qv::chart_default_colour(qv::ChartColor::Line, "#000000");
   line.width_pt = 1.0;
   line.marker.visible = true;
   line.marker.size_pt = 4.0;
-  line.marker.face = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::MarkerFace), "#00aa00"));
-  line.marker.edge = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::MarkerEdge), "#c7c7c7"));
+  line.marker.face = qv::chart_default_colour(qv::ChartColor::MarkerFace, "#00aa00");
+  line.marker.edge = qv::chart_default_colour(qv::ChartColor::MarkerEdge, "#c7c7c7");
   qv::chart::ChartLine* drawn = plot(std::move(points), line);
 
   qv::chart::TextStyle title;
   title.size_pt = 12.0;
-  title.colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::Title), "#000000"));
+  title.colour = qv::chart_default_colour(qv::ChartColor::Title, "#000000");
   set_title(tr("Évolution du compte"), title);
   qv::chart::TextStyle label;
   label.size_pt = 8.0;
-  label.colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::AxisLabel), "#000000"));
+  label.colour = qv::chart_default_colour(qv::ChartColor::AxisLabel, "#000000");
   set_axis_label(Qt::Vertical, tr("Capital"), label);
   qv::chart::TickStyle y_ticks;
   y_ticks.size_pt = 8.0;
-  y_ticks.colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::YTick), "#000000"));
+  y_ticks.colour = qv::chart_default_colour(qv::ChartColor::YTick, "#000000");
   set_tick_style(Qt::Vertical, y_ticks);
   qv::chart::GridStyle grid;
   grid.visible = true;
   grid.pen = Qt::DashLine;
   grid.width_pt = 0.5;
-  grid.colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::Grid), "#cccccc"));
+  grid.colour = qv::chart_default_colour(qv::ChartColor::Grid, "#cccccc");
   grid.alpha = 0.3;
   set_grid(grid);
 
@@ -239,11 +234,11 @@ void PlotCanvas::plot_evolution(const std::vector<qv::EvolutionPoint>& evolution
   qv::chart::TickStyle x_ticks;
   x_ticks.size_pt = 8.0;
   x_ticks.rotation = 45.0;
-  x_ticks.colour = QColor(qv::fix_color(qv::chart_default(qv::ChartColor::XTick), "#000000"));
+  x_ticks.colour = qv::chart_default_colour(qv::ChartColor::XTick, "#000000");
   set_tick_style(Qt::Horizontal, x_ticks);
 
-  data->bg = colour_or(qv::THEME_TOOLTIP.background, "#ffffe0");
-  data->fg = colour_or(qv::THEME_TOOLTIP.foreground, "#000000");
+  data->bg = qv::fix_color(qv::THEME_TOOLTIP.background, QStringLiteral("#ffffe0"));
+  data->fg = qv::fix_color(qv::THEME_TOOLTIP.foreground, QStringLiteral("#000000"));
   data->bd = qv::fix_color(qv::chart_default(qv::ChartColor::AxesEdge), "#a0a0a0");
   hover_data_ = data;
 
