@@ -139,14 +139,8 @@ QString fill(QString text, const char* placeholder, const QString& value) {
   return text.replace(QLatin1String(placeholder), value);
 }
 
-// The statistic under the translation of a source label, as the store keys it.
-const Value* statistic(const AdvancedStatistics& stats, const char* source_label) {
-  return stats.find(QCoreApplication::translate("db_utils", source_label));
-}
-
 double statistic_number(const AdvancedStatistics& stats, AdvancedStat which) {
-  const Value* v = statistic(stats, STATISTIC_LABELS[which]);
-  return v ? number_of(*v).value_or(0.0) : 0.0;
+  return number_of(stats[which]).value_or(0.0);
 }
 
 // "dir/name", or the bare name for the working directory.
