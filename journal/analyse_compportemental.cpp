@@ -6,6 +6,8 @@
 #include "number_text.h"
 #include "trade_row.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -514,10 +516,9 @@ nlohmann::ordered_json summary_record(std::span<const BehaviourTradeResult> resu
 // ---------------------------------------------------------------------------
 // Files
 
-void write_result_file(const char* name, const std::string& text) {
+void write_result_file(const char* name, QByteArrayView text) {
   QSaveFile file(QString::fromUtf8(name));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), text.size()) != text.size() || !file.commit()) {
     throw BehaviourError(QStringLiteral("%1 : %2").arg(QString::fromUtf8(name), file.errorString()));
   }
 }
@@ -530,7 +531,7 @@ void make_summary(std::span<const BehaviourTradeResult> results, const SummaryFi
   write_result_file(file.filename, text);
 }
 
-std::string scores_csv(std::span<const BehaviourTradeResult> results) {
+QByteArray scores_csv(std::span<const BehaviourTradeResult> results) {
   QByteArray out;
   const QByteArray line_end = QByteArray(TEXT_FILE_LINE_END.data(), static_cast<qsizetype>(TEXT_FILE_LINE_END.size()));
   out.append("id,trade_account,date");
@@ -546,7 +547,7 @@ std::string scores_csv(std::span<const BehaviourTradeResult> results) {
     for (const int score : r.scoring.scores) out.append(',').append(QByteArray::number(score));
     out.append(line_end);
   }
-  return out.toStdString();
+  return out;
 }
 
 // ---------------------------------------------------------------------------

@@ -355,42 +355,25 @@ const TabSpec TRADES_TAB{QT_TRANSLATE_NOOP("GUI", "Trades"),
                          TRADE_SCORES,
                          {"Texte d'analyse", "analyse_textuelle", false},
                          TRADE_WIDTHS};
-const TabSpec DAYS_TAB{QT_TRANSLATE_NOOP("GUI", "Journées"),
-                       QT_TRANSLATE_NOOP("GUI", "📊 Résumé comportemental journalier"),
-                       qv::SUMMARY_FILES[0].filename,
-                       DAY_LEADING,
-                       "scores_moyens",
-                       false,
-                       SUMMARY_SCORES,
-                       {"Synthèse", "synthese", false},
-                       DAY_WIDTHS};
-const TabSpec WEEKS_TAB{QT_TRANSLATE_NOOP("GUI", "Semaines"),
-                        QT_TRANSLATE_NOOP("GUI", "📊 Résumé hebdomadaire"),
-                        qv::SUMMARY_FILES[1].filename,
-                        WEEK_LEADING,
-                        "scores_moyens",
-                        false,
-                        SUMMARY_SCORES,
-                        {"Synthèse", "synthese", false},
-                        PERIOD_WIDTHS};
-const TabSpec MONTHS_TAB{QT_TRANSLATE_NOOP("GUI", "Mois"),
-                         QT_TRANSLATE_NOOP("GUI", "📊 Résumé mensuel"),
-                         qv::SUMMARY_FILES[2].filename,
-                         MONTH_LEADING,
-                         "scores_moyens",
-                         false,
-                         SUMMARY_SCORES,
-                         {"Synthèse", "synthese", false},
-                         PERIOD_WIDTHS};
-const TabSpec YEARS_TAB{QT_TRANSLATE_NOOP("GUI", "Année"),
-                        QT_TRANSLATE_NOOP("GUI", "📊 Résumé annuel"),
-                        qv::SUMMARY_FILES[3].filename,
-                        YEAR_LEADING,
-                        "scores_moyens",
-                        false,
-                        SUMMARY_SCORES,
-                        {"Synthèse", "synthese", false},
-                        YEAR_WIDTHS};
+
+// The summary tabs differ only in their texts, their file, their leading
+// columns and their widths.
+TabSpec summary_tab(const char* title, const char* heading, const qv::SummaryFile& file,
+                    std::span<const Column> leading, std::span<const int> widths) {
+  return {title, heading, file.filename, leading, "scores_moyens", false, SUMMARY_SCORES,
+          {"Synthèse", "synthese", false}, widths};
+}
+
+const TabSpec DAYS_TAB = summary_tab(QT_TRANSLATE_NOOP("GUI", "Journées"),
+                                     QT_TRANSLATE_NOOP("GUI", "📊 Résumé comportemental journalier"),
+                                     qv::SUMMARY_FILES[0], DAY_LEADING, DAY_WIDTHS);
+const TabSpec WEEKS_TAB = summary_tab(QT_TRANSLATE_NOOP("GUI", "Semaines"),
+                                      QT_TRANSLATE_NOOP("GUI", "📊 Résumé hebdomadaire"), qv::SUMMARY_FILES[1],
+                                      WEEK_LEADING, PERIOD_WIDTHS);
+const TabSpec MONTHS_TAB = summary_tab(QT_TRANSLATE_NOOP("GUI", "Mois"), QT_TRANSLATE_NOOP("GUI", "📊 Résumé mensuel"),
+                                       qv::SUMMARY_FILES[2], MONTH_LEADING, PERIOD_WIDTHS);
+const TabSpec YEARS_TAB = summary_tab(QT_TRANSLATE_NOOP("GUI", "Année"), QT_TRANSLATE_NOOP("GUI", "📊 Résumé annuel"),
+                                      qv::SUMMARY_FILES[3], YEAR_LEADING, YEAR_WIDTHS);
 
 // A result file's list.
 Json load_list(const char* file) {

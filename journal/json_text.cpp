@@ -44,23 +44,10 @@ void append_leaf(std::string& out, const nlohmann::ordered_json& value) {
 
 void append_json_text(std::string& out, const nlohmann::ordered_json& value, int level) {
   switch (value.type()) {
-    case nlohmann::ordered_json::value_t::array: {
-      if (value.empty()) {
-        out += "[]";
-        return;
-      }
-      out += '[';
-      bool first = true;
-      for (const auto& element : value) {
-        if (!first) out += ',';
-        first = false;
-        new_line(out, level + 1);
-        append_json_text(out, element, level + 1);
-      }
-      new_line(out, level);
-      out += ']';
+    case nlohmann::ordered_json::value_t::array:
+      append_json_array(
+          out, value.size(), [&value](std::size_t i) -> const nlohmann::ordered_json& { return value[i]; }, level);
       return;
-    }
     case nlohmann::ordered_json::value_t::object: {
       if (value.empty()) {
         out += "{}";

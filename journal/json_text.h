@@ -30,10 +30,11 @@ inline constexpr int JSON_INDENT = 2;
 void append_json_text(std::string& out, const nlohmann::ordered_json& value, int level = 0);
 std::string json_text(const nlohmann::ordered_json& value);
 
-// Appends a JSON array in the same form whose `count` elements come one at a
-// time from `element(i)`, so a long list never has to exist as one value.
+// Appends a JSON array in the same form at nesting `level` whose `count`
+// elements come one at a time from `element(i)`, so a long list never has to
+// exist as one value.
 template <typename Element>
-void append_json_array(std::string& out, std::size_t count, Element&& element) {
+void append_json_array(std::string& out, std::size_t count, Element&& element, int level = 0) {
   if (count == 0) {
     out += "[]";
     return;
@@ -42,10 +43,11 @@ void append_json_array(std::string& out, std::size_t count, Element&& element) {
   for (std::size_t i = 0; i < count; ++i) {
     if (i) out += ',';
     out += TEXT_FILE_LINE_END;
-    out.append(JSON_INDENT, ' ');
-    append_json_text(out, element(i), 1);
+    out.append(static_cast<std::size_t>((level + 1) * JSON_INDENT), ' ');
+    append_json_text(out, element(i), level + 1);
   }
   out += TEXT_FILE_LINE_END;
+  out.append(static_cast<std::size_t>(level * JSON_INDENT), ' ');
   out += ']';
 }
 

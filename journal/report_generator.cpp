@@ -139,14 +139,8 @@ QString fill(QString text, const char* placeholder, const QString& value) {
   return text.replace(QLatin1String(placeholder), value);
 }
 
-// The statistic under the translation of a source label, as the store keys it.
-const Value* statistic(const AdvancedStatistics& stats, const char* source_label) {
-  return stats.find(QCoreApplication::translate("db_utils", source_label));
-}
-
 double statistic_number(const AdvancedStatistics& stats, AdvancedStat which) {
-  const Value* v = statistic(stats, STATISTIC_LABELS[which]);
-  return v ? number_of(*v).value_or(0.0) : 0.0;
+  return number_of(stats[which]).value_or(0.0);
 }
 
 // "dir/name", or the bare name for the working directory.
@@ -156,6 +150,23 @@ QString join_folder(const QString& dir, const QString& name) {
 }
 
 QString now_text() { return QDateTime::currentDateTime().toString(QLatin1String(TIME_FORMAT)); }
+
+// The capital lines both reports show under their title.
+QString base_capital_line(const ReportData& data) {
+  return fill(t(BASE_CAPITAL), "{capital:.2f}", fixed_text(data.base_capital, 2));
+}
+QString balance_line(const ReportData& data) { return fill(t(BALANCE), "{balance:.2f}", fixed_text(data.balance, 2)); }
+
+// The evolution chart with its texts, at a report's width and resolution.
+EvolutionChart evolution_chart(double width_in, double dpi) {
+  EvolutionChart chart;
+  chart.width_in = width_in;
+  chart.height_in = 4.0;
+  chart.dpi = dpi;
+  chart.title = t(EVOLUTION_TITLE);
+  chart.y_label = t(EVOLUTION_AXIS);
+  return chart;
+}
 
 // A temporary PNG file in the system's temporary folder, removed when the
 // object goes, whatever happened in between.
@@ -307,8 +318,8 @@ void write_pdf_report(const QString& file_path, const ReportData& data) {
   page.set_font(PdfFont::Helvetica, 12);
   const QString info_lines[] = {
       fill(t(GENERATED_ON), "{date}", now_text()),
-      fill(t(BASE_CAPITAL), "{capital:.2f}", fixed_text(data.base_capital, 2)),
-      fill(t(BALANCE), "{balance:.2f}", fixed_text(data.balance, 2)),
+      base_capital_line(data),
+      balance_line(data),
   };
   double y = 1160;
   for (const QString& line : info_lines) {
@@ -359,13 +370,7 @@ void write_pdf_report(const QString& file_path, const ReportData& data) {
   page.stroke_rectangle(30, evo_bot, content_width, evo_h);
   if (!data.evo_pts.empty()) {
     TemporaryPng png;
-    EvolutionChart chart;
-    chart.width_in = 8.0;
-    chart.height_in = 4.0;
-    chart.dpi = 150.0;
-    chart.title = t(EVOLUTION_TITLE);
-    chart.y_label = t(EVOLUTION_AXIS);
-    save_evolution_chart(png.path(), data.evo_pts, chart);
+    save_evolution_chart(png.path(), data.evo_pts, evolution_chart(8.0, 150.0));
     page.draw_png(png.path(), (w - evo_width) / 2, evo_bot + 10, evo_width, 240);
   }
 
@@ -471,11 +476,8 @@ QString html_document(const ReportData& data, const QString& rapport_dir, const 
   line(QStringLiteral("<p style='text-align:center;'><strong>") +
        html_escape(fill(t(GENERATED_ON), "{date}", generated)) + QStringLiteral("</strong></p>"));
   line(QStringLiteral("<div class='box'><h2>") + esc_t(GENERAL_INFO) + QStringLiteral("</h2><ul>"));
-  line(QStringLiteral("<li><strong>") +
-       html_escape(fill(t(BASE_CAPITAL), "{capital:.2f}", fixed_text(data.base_capital, 2))) +
-       QStringLiteral("</strong></li>"));
-  line(QStringLiteral("<li><strong>") + html_escape(fill(t(BALANCE), "{balance:.2f}", fixed_text(data.balance, 2))) +
-       QStringLiteral("</strong></li>"));
+  line(QStringLiteral("<li><strong>") + html_escape(base_capital_line(data)) + QStringLiteral("</strong></li>"));
+  line(QStringLiteral("<li><strong>") + html_escape(balance_line(data)) + QStringLiteral("</strong></li>"));
   line(QStringLiteral("</ul></div>"));
 
   line(QStringLiteral("<div class='box'><h2>") + esc_t(HTML_STATS_HEADING) + QStringLiteral("</h2><table>"));
@@ -564,12 +566,7 @@ QByteArray build_html_report(const QString& file_path, const QString& db_file, c
   save_capital_donut(join_folder(rapport_dir, charts.capital), data.base_capital, data.balance, donut);
   save_outcome_donut(join_folder(rapport_dir, charts.trades), data.winners, data.losers, data.neutral, donut);
   if (!data.evo_pts.empty()) {
-    EvolutionChart chart;
-    chart.width_in = 8.8;
-    chart.height_in = 4.0;
-    chart.dpi = 100.0;
-    chart.title = t(EVOLUTION_TITLE);
-    chart.y_label = t(EVOLUTION_AXIS);
+    EvolutionChart chart = evolution_chart(8.8, 100.0);
     chart.label_rotation = 45.0;
     chart.label_size_pt = 8.0;
     save_evolution_chart(join_folder(rapport_dir, charts.evolution), data.evo_pts, chart);

@@ -1,6 +1,7 @@
 // The analysis window on result files: its tabs, tables, colours and failures; the detail dialogs' texts; the main window's analysis command; the English translation.
 #include "analyse_compportemental.h"
 #include "analyse_compportemental_window.h"
+#include "behaviour_fixture.h"
 #include "main_window.h"
 #include "shell_test_support.h"
 
@@ -23,12 +24,11 @@
 #include <functional>
 #include <memory>
 
+using behaviour_test::u8;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 constexpr const char* JSON_FILES[] = {"analyse_trades_comportementale.json", "resume_journalier.json",
                                       "resume_semaine.json", "resume_mensuel.json", "resume_annuel.json"};

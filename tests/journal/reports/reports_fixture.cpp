@@ -17,10 +17,6 @@ namespace reports_test {
 
 using qv::Value;
 
-namespace {
-Value text(const char* t) { return Value(QString::fromUtf8(t)); }
-}  // namespace
-
 std::vector<TradeSpec> sample_trades() {
   return {
       {text("2025-03-03 09:00:00"), text("2025-03-03 09:30:00"), text("ESM5"), 5000.25, 5010.25, 50.0, 1.0, 2.5,

@@ -14,6 +14,10 @@
 
 namespace reports_test {
 
+inline QString u8(const char* text) { return QString::fromUtf8(text); }
+// A text value.
+inline qv::Value text(const char* t) { return qv::Value(QString::fromUtf8(t)); }
+
 // One trade as the test database stores it.
 struct TradeSpec {
   qv::Value open;

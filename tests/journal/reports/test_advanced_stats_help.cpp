@@ -15,12 +15,11 @@
 
 using qv::Value;
 using reports_test::ACCOUNT;
+using reports_test::u8;
 using shell_test::Workspace;
 using Format = AdvancedStatsHelpDialog::Format;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 qv::AdvancedStatistics one_statistic(const QString& key, Value value) {
   qv::AdvancedStatistics stats;

@@ -18,14 +18,12 @@
 #include <QTextEdit>
 
 using reports_test::ACCOUNT;
+using reports_test::u8;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 using shell_test::menu_entry;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
 
 // A window over a workspace whose saved database holds the sample account.
 struct WindowOverDb {

@@ -19,12 +19,11 @@
 #include <map>
 
 using reports_test::ACCOUNT;
+using reports_test::u8;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 // A translator that renames some statistics, as a translation may.
 class RenamingTranslator : public QTranslator {

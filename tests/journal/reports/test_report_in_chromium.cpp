@@ -11,12 +11,11 @@
 #include <optional>
 
 using reports_test::ACCOUNT;
+using reports_test::u8;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
 
 // A page beside the report that lists, once the report has loaded in its
 // frame, every image of the report with its natural size or "broken".

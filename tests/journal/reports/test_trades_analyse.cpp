@@ -13,14 +13,12 @@
 
 using qv::Value;
 using reports_test::ACCOUNT;
+using reports_test::text;
+using reports_test::u8;
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 
 namespace {
-
-QString u8(const char* text) { return QString::fromUtf8(text); }
-
-Value text(const char* t) { return Value(QString::fromUtf8(t)); }
 
 // A trade with the fields the analysis reads.
 qv::TradeRow trade(Value open, Value close, Value entry, Value exit, Value profit, Value quantity, Value type) {
