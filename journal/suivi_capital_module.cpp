@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -84,13 +85,6 @@ struct MainWindowText {
 
 constexpr char WINDOW_ICON[] = "Datas/pix.dat";
 
-struct ScopedFlag {
-  bool& flag;
-  explicit ScopedFlag(bool& f) : flag(f) { flag = true; }
-  ~ScopedFlag() { flag = false; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
-};
 constexpr char BANNER_TITLE_STYLE[] = "background:#75B85B; color:white; padding:4px;";
 constexpr char BANNER_VALUE_STYLE[] = "background:#A9DF74; color:black; padding:6px;";
 
@@ -590,7 +584,7 @@ void CapitalTrackerWindow::load_account(const QString& name) {
   // The recalculation of update_parameters still sees the results of the
   // account shown before: it must not be stored under this name.
   {
-    const ScopedFlag loading(loading_parameters_);
+    const QScopedValueRollback<bool> loading(loading_parameters_, true);
     model->update_parameters(entry.capital_initial, entry.taux_journalier, entry.jours);
   }
   model->pnl = qv::fitted_pnl(entry.pnl, entry.jours);
