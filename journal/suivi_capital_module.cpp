@@ -598,32 +598,39 @@ void CapitalTrackerWindow::load_account(const QString& name) {
 void CapitalTrackerWindow::_save_current_account() {
   if (loading_parameters_) return;
   const QString name = account_selector->currentText();
-  const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
-  const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
-  if (!capital || !rate) return;
-  const int jours = jours_spin->value();
+  std::optional<qv::CapitalPlanEntry> entry = _typed_plan();
+  if (!entry) return;
 
   // The stored list always fits the stored day count, so the next load of
   // this account finds the plan it expects.
-  qv::CapitalPlanEntry entry{*capital, *rate / 100.0, jours, qv::fitted_pnl(model->pnl, jours)};
+  entry->pnl = qv::fitted_pnl(model->pnl, entry->jours);
   if (qv::CapitalPlanEntry* existing = qv::find_plan(all_data, name)) {
-    *existing = std::move(entry);
+    *existing = std::move(*entry);
   } else {
-    all_data.emplace_back(name, std::move(entry));
+    all_data.emplace_back(name, std::move(*entry));
   }
   if (!_write_file()) return;
   _update_summary();
 }
 
 void CapitalTrackerWindow::on_apply() {
+  const std::optional<qv::CapitalPlanEntry> typed = _typed_plan();
+  if (!typed) return;
+  model->update_parameters(typed->capital_initial, typed->taux_journalier, typed->jours);
+  _save_current_account();
+  prev_title_lbl->setText(MainWindowText::tr("Prévisionnel à {jours} jours")
+                              .replace(QStringLiteral("{jours}"), qv::integer_text(typed->jours)));
+}
+
+std::optional<qv::CapitalPlanEntry> CapitalTrackerWindow::_typed_plan() const {
   const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
   const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
-  if (!capital || !rate) return;
-  const int jours = jours_spin->value();
-  model->update_parameters(*capital, *rate / 100.0, jours);
-  _save_current_account();
-  prev_title_lbl->setText(
-      MainWindowText::tr("Prévisionnel à {jours} jours").replace(QStringLiteral("{jours}"), qv::integer_text(jours)));
+  if (!capital || !rate) return std::nullopt;
+  qv::CapitalPlanEntry entry;
+  entry.capital_initial = *capital;
+  entry.taux_journalier = *rate / 100.0;
+  entry.jours = jours_spin->value();
+  return entry;
 }
 
 void CapitalTrackerWindow::_update_summary() {
@@ -641,11 +648,10 @@ void CapitalTrackerWindow::add_account() {
     QMessageBox::warning(this, MainWindowText::tr("Erreur"), MainWindowText::tr("Ce compte existe déjà."));
     return;
   }
-  const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
-  const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
-  if (!capital || !rate) return;
-  const int jours = jours_spin->value();
-  all_data.emplace_back(name, qv::CapitalPlanEntry{*capital, *rate / 100.0, jours, qv::fitted_pnl({}, jours)});
+  std::optional<qv::CapitalPlanEntry> entry = _typed_plan();
+  if (!entry) return;
+  entry->pnl = qv::fitted_pnl({}, entry->jours);
+  all_data.emplace_back(name, std::move(*entry));
   if (!_write_file()) return;
   account_selector->addItem(name);
   account_selector->setCurrentText(name);
