@@ -114,8 +114,8 @@ void AveragingDownDialog::calculate_averaging_down() {
     invalid();
     return;
   }
-  const double add_qty_floor = std::floor(additional_qty_float) == 0.0 ? 0.0 : std::floor(additional_qty_float);
-  const double add_qty_ceil = std::ceil(additional_qty_float) == 0.0 ? 0.0 : std::ceil(additional_qty_float);
+  const double add_qty_floor = qv::without_negative_zero(std::floor(additional_qty_float));
+  const double add_qty_ceil = qv::without_negative_zero(std::ceil(additional_qty_float));
 
   const double new_avg_floor = new_avg_price(Q, A, add_qty_floor, effective_price);
   const double new_avg_ceil = new_avg_price(Q, A, add_qty_ceil, effective_price);

@@ -1,4 +1,4 @@
-// The number fields of the position calculators: a table of labelled line edits laid out in a form and read back as reals, the first unreadable one ending the reading.
+// The number fields of the position calculators: a table of labelled line edits laid out in a form and read back as reals, the first unreadable one ending the reading; and the zero without sign their results print.
 #pragma once
 
 #include "number_text.h"
@@ -49,5 +49,9 @@ std::optional<std::array<double, Count>> read_number_fields(const Dialog& dialog
   }
   return values;
 }
+
+// `x` with the sign dropped from a zero, so that a floor, a ceiling or an
+// amount made from them prints as "0" or "0.00", never with a minus.
+inline double without_negative_zero(double x) { return x == 0.0 ? 0.0 : x; }
 
 }  // namespace qv

@@ -37,10 +37,6 @@ constexpr std::array<qv::NumberField<RiskManagementDialog>, 8> FIELD_ROWS = {{
      QT_TRANSLATE_NOOP("RiskManagementDialog", "Ex: 110.00"), &RiskManagementDialog::edit_target_price},
 }};
 
-// A money amount from a whole number of contracts: zero is written "0.00",
-// never "-0.00".
-double without_negative_zero(double x) { return x == 0.0 ? 0.0 : x; }
-
 }  // namespace
 
 RiskManagementDialog::RiskManagementDialog(QWidget* parent) : QDialog(parent) {
@@ -93,10 +89,10 @@ void RiskManagementDialog::calculate_risk() {
     invalid();
     return;
   }
-  const double pos_size_floor = without_negative_zero(std::floor(pos_size));
-  const double pos_size_ceil = without_negative_zero(std::ceil(pos_size));
-  const double risk_used_floor = without_negative_zero(pos_size_floor * risk_per_unit);
-  const double risk_used_ceil = without_negative_zero(pos_size_ceil * risk_per_unit);
+  const double pos_size_floor = qv::without_negative_zero(std::floor(pos_size));
+  const double pos_size_ceil = qv::without_negative_zero(std::ceil(pos_size));
+  const double risk_used_floor = qv::without_negative_zero(pos_size_floor * risk_per_unit);
+  const double risk_used_ceil = qv::without_negative_zero(pos_size_ceil * risk_per_unit);
 
   QString text = qv::fill_placeholders(tr("Taille de position calculée : {pos_size:.2f} contrats.\n"),
                                        {{"pos_size:.2f", qv::fixed_text(pos_size, 2)}}) +

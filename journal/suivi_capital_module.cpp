@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -84,13 +85,6 @@ struct MainWindowText {
 
 constexpr char WINDOW_ICON[] = "Datas/pix.dat";
 
-struct ScopedFlag {
-  bool& flag;
-  explicit ScopedFlag(bool& f) : flag(f) { flag = true; }
-  ~ScopedFlag() { flag = false; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
-};
 constexpr char BANNER_TITLE_STYLE[] = "background:#75B85B; color:white; padding:4px;";
 constexpr char BANNER_VALUE_STYLE[] = "background:#A9DF74; color:black; padding:6px;";
 
@@ -590,7 +584,7 @@ void CapitalTrackerWindow::load_account(const QString& name) {
   // The recalculation of update_parameters still sees the results of the
   // account shown before: it must not be stored under this name.
   {
-    const ScopedFlag loading(loading_parameters_);
+    const QScopedValueRollback<bool> loading(loading_parameters_, true);
     model->update_parameters(entry.capital_initial, entry.taux_journalier, entry.jours);
   }
   model->pnl = qv::fitted_pnl(entry.pnl, entry.jours);
@@ -604,32 +598,39 @@ void CapitalTrackerWindow::load_account(const QString& name) {
 void CapitalTrackerWindow::_save_current_account() {
   if (loading_parameters_) return;
   const QString name = account_selector->currentText();
-  const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
-  const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
-  if (!capital || !rate) return;
-  const int jours = jours_spin->value();
+  std::optional<qv::CapitalPlanEntry> entry = _typed_plan();
+  if (!entry) return;
 
   // The stored list always fits the stored day count, so the next load of
   // this account finds the plan it expects.
-  qv::CapitalPlanEntry entry{*capital, *rate / 100.0, jours, qv::fitted_pnl(model->pnl, jours)};
+  entry->pnl = qv::fitted_pnl(model->pnl, entry->jours);
   if (qv::CapitalPlanEntry* existing = qv::find_plan(all_data, name)) {
-    *existing = std::move(entry);
+    *existing = std::move(*entry);
   } else {
-    all_data.emplace_back(name, std::move(entry));
+    all_data.emplace_back(name, std::move(*entry));
   }
   if (!_write_file()) return;
   _update_summary();
 }
 
 void CapitalTrackerWindow::on_apply() {
+  const std::optional<qv::CapitalPlanEntry> typed = _typed_plan();
+  if (!typed) return;
+  model->update_parameters(typed->capital_initial, typed->taux_journalier, typed->jours);
+  _save_current_account();
+  prev_title_lbl->setText(MainWindowText::tr("Prévisionnel à {jours} jours")
+                              .replace(QStringLiteral("{jours}"), qv::integer_text(typed->jours)));
+}
+
+std::optional<qv::CapitalPlanEntry> CapitalTrackerWindow::_typed_plan() const {
   const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
   const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
-  if (!capital || !rate) return;
-  const int jours = jours_spin->value();
-  model->update_parameters(*capital, *rate / 100.0, jours);
-  _save_current_account();
-  prev_title_lbl->setText(
-      MainWindowText::tr("Prévisionnel à {jours} jours").replace(QStringLiteral("{jours}"), qv::integer_text(jours)));
+  if (!capital || !rate) return std::nullopt;
+  qv::CapitalPlanEntry entry;
+  entry.capital_initial = *capital;
+  entry.taux_journalier = *rate / 100.0;
+  entry.jours = jours_spin->value();
+  return entry;
 }
 
 void CapitalTrackerWindow::_update_summary() {
@@ -647,11 +648,10 @@ void CapitalTrackerWindow::add_account() {
     QMessageBox::warning(this, MainWindowText::tr("Erreur"), MainWindowText::tr("Ce compte existe déjà."));
     return;
   }
-  const std::optional<double> capital = qv::parse_finite_real_text(cap_init_edit->text());
-  const std::optional<double> rate = qv::parse_finite_real_text(taux_edit->text());
-  if (!capital || !rate) return;
-  const int jours = jours_spin->value();
-  all_data.emplace_back(name, qv::CapitalPlanEntry{*capital, *rate / 100.0, jours, qv::fitted_pnl({}, jours)});
+  std::optional<qv::CapitalPlanEntry> entry = _typed_plan();
+  if (!entry) return;
+  entry->pnl = qv::fitted_pnl({}, entry->jours);
+  all_data.emplace_back(name, std::move(*entry));
   if (!_write_file()) return;
   account_selector->addItem(name);
   account_selector->setCurrentText(name);

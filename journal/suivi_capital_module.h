@@ -139,6 +139,9 @@ class CapitalTrackerWindow : public QMainWindow {
   void _load_accounts();
   QWidget* _make_banner(const QString& title, QLabel* lbl, QLabel** title_lbl = nullptr);
   void _save_current_account();
+  // The plan the parameter fields hold (the rate as a fraction, no results);
+  // none while the capital or the rate is no finite number.
+  std::optional<qv::CapitalPlanEntry> _typed_plan() const;
   void _update_summary();
   // Writes all_data; on failure a warning follows once the current action
   // has returned, and false is returned.

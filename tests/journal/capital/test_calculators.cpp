@@ -10,8 +10,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -78,15 +76,6 @@ struct English {
   ~English() { QCoreApplication::removeTranslator(&translator); }
   QTranslator translator;
 };
-
-QAction* menu_action(QMainWindow& window, const QString& text) {
-  for (QAction* title : window.menuBar()->actions()) {
-    for (QAction* entry : title->menu()->actions()) {
-      if (entry->text() == text) return entry;
-    }
-  }
-  qFatal("no menu entry %s", qPrintable(text));
-}
 
 }  // namespace
 
@@ -505,8 +494,11 @@ class CalculatorsTest : public QObject {
       ModalResponder::reject()(w);
     };
     ModalResponder responder({note_parent, note_parent});
-    menu_action(*main, u8("Gestion du Risque"))->trigger();
-    menu_action(*main, u8("Moyennage à la Baisse"))->trigger();
+    for (const char* text : {"Gestion du Risque", "Moyennage à la Baisse"}) {
+      QAction* entry = shell_test::menu_entry(*main, u8(text));
+      QVERIFY2(entry != nullptr, text);
+      entry->trigger();
+    }
     QCOMPARE(responder.titles(), (QStringList{u8("Gestion du Risque"), u8("Moyennage à la Baisse")}));
     QCOMPARE(responder.seen().at(0).kind, u8("RiskManagementDialog"));
     QCOMPARE(responder.seen().at(1).kind, u8("AveragingDownDialog"));

@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -165,12 +163,7 @@ class CapitalTrackerTest : public QObject {
       ModalResponder no_database;
       main = std::make_unique<MainWindow>(MainWindowSetup{ws.path(), {}});
     }
-    QAction* entry = nullptr;
-    for (QAction* title : main->menuBar()->actions()) {
-      for (QAction* action : title->menu()->actions()) {
-        if (action->text() == u8("Simulation et Suivi de Capital")) entry = action;
-      }
-    }
+    QAction* entry = shell_test::menu_entry(*main, u8("Simulation et Suivi de Capital"));
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->statusTip(), u8("Ouvrir le module de simulation et suivi de capital"));
     entry->trigger();

@@ -21,8 +21,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -130,14 +128,10 @@ void click(QWidget& parent, const QString& text) {
 qsizetype run_entry(MainWindow& window, const char* source, std::vector<Answer> answers) {
   ModalResponder responder(std::move(answers));
   const QString text = main_text(source);
-  for (QAction* title : window.menuBar()->actions()) {
-    for (QAction* entry : title->menu()->actions()) {
-      if (entry->text() != text) continue;
-      entry->trigger();
-      return static_cast<qsizetype>(responder.seen().size());
-    }
-  }
-  throw std::runtime_error("no menu entry " + text.toStdString());
+  QAction* entry = shell_test::menu_entry(window, text);
+  if (entry == nullptr) throw std::runtime_error("no menu entry " + text.toStdString());
+  entry->trigger();
+  return static_cast<qsizetype>(responder.seen().size());
 }
 
 // Fills a calculator's fields, computes once with a bad value and once with

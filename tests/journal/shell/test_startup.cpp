@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -198,9 +196,9 @@ class StartupTest : public QObject {
 
     // The theme entries still pass the themes' own names.
     ModalResponder theme_box({ModalResponder::accept()});
-    for (QAction* entry : window.menuBar()->actions().at(3)->menu()->actions()) {
-      if (entry->text() == u8("Light Theme")) entry->trigger();
-    }
+    QAction* light = shell_test::menu_entry(window, u8("Light Theme"));
+    QVERIFY(light != nullptr);
+    light->trigger();
     QCOMPARE(qv::load_theme_config(), u8("Thème Clair"));
     QCOMPARE(theme_box.texts(), QStringList{u8("Theme changed: Thème Clair\nRestart the application.")});
 

@@ -95,14 +95,6 @@ const QStringList STORED_EXAMPLE = {
     u8("text(\"Confiant\")"), u8("none"),
 };
 
-// The window's command of that text; every menu entry is a child of the window.
-QAction* menu_action(MainWindow& window, const QString& text) {
-  for (QAction* action : window.findChildren<QAction*>()) {
-    if (action->text() == text) return action;
-  }
-  throw std::runtime_error("no such menu entry");
-}
-
 // A main window over a database with the accounts A1 (shown) and A2, two
 // trades each.
 struct WindowOverDb {
@@ -111,7 +103,11 @@ struct WindowOverDb {
     ws.write_file(QStringLiteral("db_path.json"), "{\"db_path\": \"" + db.toUtf8() + "\"}");
     window = std::make_unique<MainWindow>(MainWindowSetup{ws.path(QStringLiteral("program")), {}});
   }
-  void add_trade_command() { menu_action(*window, u8("Ajouter un Trade"))->trigger(); }
+  void add_trade_command() {
+    QAction* entry = shell_test::menu_entry(*window, u8("Ajouter un Trade"));
+    QVERIFY(entry != nullptr);
+    entry->trigger();
+  }
   long long trades() const { return shell_test::count_rows(db, "SELECT COUNT(*) FROM trades"); }
   QString db;
   std::unique_ptr<MainWindow> window;
