@@ -4,6 +4,7 @@
 #include "db_utils.h"
 #include "json_text.h"
 #include "number_text.h"
+#include "text_order.h"
 #include "trade_row.h"
 
 #include <QByteArray>
@@ -162,27 +163,12 @@ struct Scoring {
 };
 
 // ---------------------------------------------------------------------------
-// Text order of account names: by code point, as the UTF-8 bytes compare.
-
-int compare_code_points(QStringView a, QStringView b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    char16_t x = a[i].unicode();
-    char16_t y = b[i].unicode();
-    if (x == y) continue;
-    // Surrogates (characters beyond U+FFFF) come after U+E000..U+FFFF.
-    const auto lift = [](char16_t u) -> int { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u; };
-    return lift(x) < lift(y) ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// Accounts in code-point order, trades without one last.
+// Text order of account names: by code point, as the UTF-8 bytes compare;
+// trades without an account last.
 int compare_accounts(const std::optional<QString>& a, const std::optional<QString>& b) {
   if (!a || !b) return a ? -1 : (b ? 1 : 0);
   return compare_code_points(*a, *b);
 }
-
 
 }  // namespace
 

@@ -58,11 +58,9 @@ target_link_libraries(quorvane_reports PUBLIC quorvane_store quorvane_theme quor
 # Everything but the entry, so the tests can build the real windows.
 add_library(quorvane_shell STATIC
   language_setting.cpp
-  text_order.cpp
   custom_table_widget_item.cpp
   consistency_widget.cpp
   account_tab.cpp
-  proposed_file_name.cpp
   sync_client_process.cpp
   capital_data.cpp
   suivi_capital_module.cpp
