@@ -1,5 +1,6 @@
 #include "chart_canvas.h"
 
+#include "chart_defaults.h"
 #include "chart_items.h"
 #include "chart_line.h"
 #include "chart_ticks.h"
@@ -128,6 +129,12 @@ void ChartCanvas::set_axes_edge(const QColor& colour, double width_pt) {
   axes_edge_ = colour;
   axes_edge_width_pt_ = width_pt;
   set_frame_visible(frame_visible_);
+}
+
+void ChartCanvas::use_default_colours() {
+  set_figure_background(chart_default_colour(ChartColor::FigureBackground, "#ffffff"));
+  set_axes_background(chart_default_colour(ChartColor::AxesBackground, "#ffffff"));
+  set_axes_edge(chart_default_colour(ChartColor::AxesEdge, "#000000"), 1.0);
 }
 
 void ChartCanvas::set_frame_visible(bool visible) {

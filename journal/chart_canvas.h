@@ -73,6 +73,9 @@ class ChartCanvas : public QChartView {
   void set_figure_background(const QColor& colour);
   void set_axes_background(const QColor& colour);
   void set_axes_edge(const QColor& colour, double width_pt);
+  // The three above from the current chart colour defaults (white figure and
+  // plotting area, black 1 pt edge where the theme leaves them unset).
+  void use_default_colours();
   void set_frame_visible(bool visible);
   QColor figure_background() const { return figure_background_; }
   QColor axes_background() const { return axes_background_; }

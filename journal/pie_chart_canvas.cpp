@@ -32,9 +32,7 @@ constexpr double PIE_MARGIN = 0.02;
 PieChartCanvas::PieChartCanvas(QWidget* parent, double width, double height, double dpi)
     : ChartCanvas(parent, width, height, dpi) {
   theme = qv::theme_or(qv::load_theme_config(), qv::LIGHT_THEME);
-  set_figure_background(qv::chart_default_colour(qv::ChartColor::FigureBackground, "#ffffff"));
-  set_axes_background(qv::chart_default_colour(qv::ChartColor::AxesBackground, "#ffffff"));
-  set_axes_edge(qv::chart_default_colour(qv::ChartColor::AxesEdge, "#000000"), 1.0);
+  use_default_colours();
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setStyleSheet(QStringLiteral("border: 1px solid #ccc; border-radius: 4px;"));
   ensurePolished();

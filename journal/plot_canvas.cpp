@@ -141,9 +141,7 @@ QString plain_value_text(const qv::Value& value) {
 
 PlotCanvas::PlotCanvas(QWidget* parent, double width, double height, double dpi)
     : ChartCanvas(parent, width, height, dpi) {
-  set_figure_background(qv::chart_default_colour(qv::ChartColor::FigureBackground, "#ffffff"));
-  set_axes_background(qv::chart_default_colour(qv::ChartColor::AxesBackground, "#ffffff"));
-  set_axes_edge(qv::chart_default_colour(qv::ChartColor::AxesEdge, "#000000"), 1.0);
+  use_default_colours();
   setStyleSheet(QStringLiteral("border:1px solid black;"));
   ensurePolished();
   sync_figure_size();

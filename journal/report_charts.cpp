@@ -18,8 +18,6 @@ namespace qv {
 
 namespace {
 
-QColor default_colour(ChartColor which, const char* fallback) { return QColor(fix_color(chart_default(which), fallback)); }
-
 // The figure cropped to its drawn content, written without an alpha channel:
 // the figure is opaque, and the PDF writer would carry an alpha channel as an
 // uncompressed mask beside the image.
@@ -47,9 +45,7 @@ void save_outcome_donut(const QString& path, double win, double loss, double neu
 
 void save_evolution_chart(const QString& path, const std::vector<EvolutionPoint>& points, const EvolutionChart& chart) {
   chart::ChartCanvas figure(nullptr, chart.width_in, chart.height_in, chart.dpi);
-  figure.set_figure_background(default_colour(ChartColor::FigureBackground, "#ffffff"));
-  figure.set_axes_background(default_colour(ChartColor::AxesBackground, "#ffffff"));
-  figure.set_axes_edge(default_colour(ChartColor::AxesEdge, "#000000"), 1.0);
+  figure.use_default_colours();
 
   std::vector<NaiveDateTime> dates;
   QList<QPointF> line;
@@ -61,20 +57,20 @@ void save_evolution_chart(const QString& path, const std::vector<EvolutionPoint>
     dates.push_back(*p.date);
   }
   chart::LineStyle style;
-  style.colour = default_colour(ChartColor::Line, "#1f77b4");
+  style.colour = chart_default_colour(ChartColor::Line, "#1f77b4");
   style.width_pt = 2.0;
   figure.plot(std::move(line), style);
 
   chart::TextStyle title;
   title.size_pt = 14.0;
-  title.colour = default_colour(ChartColor::Title, "#000000");
+  title.colour = chart_default_colour(ChartColor::Title, "#000000");
   figure.set_title(chart.title, title);
   chart::TextStyle label;
   label.size_pt = 12.0;
-  label.colour = default_colour(ChartColor::AxisLabel, "#000000");
+  label.colour = chart_default_colour(ChartColor::AxisLabel, "#000000");
   figure.set_axis_label(Qt::Vertical, chart.y_label, label);
   chart::TickStyle y_ticks;
-  y_ticks.colour = default_colour(ChartColor::YTick, "#000000");
+  y_ticks.colour = chart_default_colour(ChartColor::YTick, "#000000");
   figure.set_tick_style(Qt::Vertical, y_ticks);
 
   // The x ticks stay where the automatic placement puts them over the whole
@@ -85,7 +81,7 @@ void save_evolution_chart(const QString& path, const std::vector<EvolutionPoint>
   chart::TickStyle x_ticks;
   if (chart.label_size_pt > 0) x_ticks.size_pt = chart.label_size_pt;
   x_ticks.rotation = chart.label_rotation;
-  x_ticks.colour = default_colour(ChartColor::XTick, "#000000");
+  x_ticks.colour = chart_default_colour(ChartColor::XTick, "#000000");
   figure.set_tick_style(Qt::Horizontal, x_ticks);
 
   figure.fit_margins(1.08);
