@@ -9,13 +9,13 @@
 #include "guarded_call.h"
 #include "modal_dialogs.h"
 #include "number_text.h"
+#include "screenshot_file.h"
 #include "theme_manager.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -395,11 +395,9 @@ void PlotCanvas::open_trade_dialog(const qv::TradeRow& t) {
       const std::optional<QString> path = qv::choose_open_file(guard.data(), PlotCanvas::tr("Sélectionner une image"),
                                                                QString(), QString::fromLatin1(IMAGE_FILTER));
       if (!path || !guard) return;
-      QFile file(*path);
-      if (!file.open(QIODevice::ReadOnly)) return;
-      const QByteArray bytes = file.readAll();
-      if (file.error() != QFileDevice::NoError) return;
-      *screenshot = bytes;
+      const std::optional<QByteArray> bytes = qv::read_screenshot_file(*path);
+      if (!bytes) return;
+      *screenshot = *bytes;
       preview->setPixmap(QPixmap(*path));
     });
   });
