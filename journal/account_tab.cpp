@@ -131,12 +131,6 @@ QString statistic_label_text(const QString& name, const qv::Value* v) {
   return name + QStringLiteral(" : ") + statistic_text(v);
 }
 
-// The statistic's number under its translated name; 0 when absent.
-double statistic_number(const qv::AdvancedStatistics& stats, qv::AdvancedStat which) {
-  const qv::Value* v = stats.find(QCoreApplication::translate("db_utils", qv::STATISTIC_LABELS[which]));
-  return v ? qv::number_of(*v).value_or(0.0) : 0.0;
-}
-
 struct TradeOutcomes {
   double win = 0.0;
   double loss = 0.0;
@@ -147,9 +141,9 @@ struct TradeOutcomes {
 // the stored total is smaller than wins and losses.
 TradeOutcomes trade_outcomes(const qv::AdvancedStatistics& stats) {
   TradeOutcomes o;
-  o.win = statistic_number(stats, qv::STAT_WINNING_TRADES);
-  o.loss = statistic_number(stats, qv::STAT_LOSING_TRADES);
-  o.neutral = statistic_number(stats, qv::STAT_TOTAL_TRADES) - o.win - o.loss;
+  o.win = stats.number(qv::STAT_WINNING_TRADES);
+  o.loss = stats.number(qv::STAT_LOSING_TRADES);
+  o.neutral = stats.number(qv::STAT_TOTAL_TRADES) - o.win - o.loss;
   return o;
 }
 
@@ -237,7 +231,7 @@ AccountTab::AccountTab(const QString& account_name, std::vector<qv::TradeRow> tr
 
   set_trades(std::move(trades));
   const qv::AdvancedStatistics stats = qv::compute_advanced_statistics(acct_series_, db_file, account, base_capital);
-  const double balance = base_capital + statistic_number(stats, qv::STAT_TOTAL_PROFIT);
+  const double balance = base_capital + stats.number(qv::STAT_TOTAL_PROFIT);
 
   auto* page_layout = new QVBoxLayout(this);
   page_layout->setContentsMargins(0, 0, 0, 0);

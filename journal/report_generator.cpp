@@ -139,10 +139,6 @@ QString fill(QString text, const char* placeholder, const QString& value) {
   return text.replace(QLatin1String(placeholder), value);
 }
 
-double statistic_number(const AdvancedStatistics& stats, AdvancedStat which) {
-  return number_of(stats[which]).value_or(0.0);
-}
-
 // "dir/name", or the bare name for the working directory.
 QString join_folder(const QString& dir, const QString& name) {
   if (dir.isEmpty()) return name;
@@ -249,7 +245,7 @@ ReportData gather_report_data(const QString& db_file, const QString& account, co
 
   const TradeSeries series = make_trade_series(data.trades);
   data.adv_stats = compute_advanced_statistics(series, db_file, account, data.base_capital);
-  data.balance = data.base_capital + statistic_number(data.adv_stats, STAT_TOTAL_PROFIT);
+  data.balance = data.base_capital + data.adv_stats.number(STAT_TOTAL_PROFIT);
 
   const QString left_out[] = {
       QCoreApplication::translate("db_utils", "Total Filled Quantity"),
@@ -262,9 +258,9 @@ ReportData gather_report_data(const QString& db_file, const QString& account, co
     }
   }
 
-  data.winners = statistic_number(data.adv_stats, STAT_WINNING_TRADES);
-  data.losers = statistic_number(data.adv_stats, STAT_LOSING_TRADES);
-  data.neutral = statistic_number(data.adv_stats, STAT_TOTAL_TRADES) - data.winners - data.losers;
+  data.winners = data.adv_stats.number(STAT_WINNING_TRADES);
+  data.losers = data.adv_stats.number(STAT_LOSING_TRADES);
+  data.neutral = data.adv_stats.number(STAT_TOTAL_TRADES) - data.winners - data.losers;
 
   for (EvolutionPoint& point : compute_account_evolution(series, data.base_capital)) {
     if (point.date) data.evo_pts.push_back(point);

@@ -60,6 +60,10 @@ class AdvancedStatistics {
   auto end() const { return entries_.end(); }
 
   const Value& operator[](AdvancedStat stat) const { return entries_.at(stat).second; }
+  // The entry's number; 0 when the entry is absent or holds no number.
+  double number(AdvancedStat stat) const {
+    return static_cast<std::size_t>(stat) < entries_.size() ? number_of(entries_[stat].second).value_or(0.0) : 0.0;
+  }
   // The entry under this (translated) label; nullptr when there is none.
   const Value* find(const QString& label) const;
 
