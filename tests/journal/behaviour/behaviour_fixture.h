@@ -27,21 +27,21 @@ struct TradeSpec {
   const char* type = "BUY";  // nullptr: none
 };
 
-inline qv::BehaviourTrade make_trade(const TradeSpec& spec, long long id = 1) {
+inline qv::BehaviourTrade make_trade(const TradeSpec& plan, long long id = 1) {
   qv::BehaviourTrade t;
   t.id = id;
   t.trade_account = QStringLiteral("ACC");
-  t.open_datetime = at(spec.open);
-  t.close_datetime = qv::NaiveDateTime{t.open_datetime->seconds + spec.duration};
-  t.profit_loss = qv::TradeNumber::of(spec.profit);
-  t.quantity = qv::TradeNumber::of(spec.quantity);
-  if (spec.type != nullptr) t.trade_type = u8(spec.type);
+  t.open_datetime = at(plan.open);
+  t.close_datetime = qv::NaiveDateTime{t.open_datetime->seconds + plan.duration};
+  t.profit_loss = qv::TradeNumber::of(plan.profit);
+  t.quantity = qv::TradeNumber::of(plan.quantity);
+  if (plan.type != nullptr) t.trade_type = u8(plan.type);
   return t;
 }
 
-inline std::vector<qv::BehaviourTrade> make_trades(const std::vector<TradeSpec>& specs) {
+inline std::vector<qv::BehaviourTrade> make_trades(const std::vector<TradeSpec>& plans) {
   std::vector<qv::BehaviourTrade> trades;
-  for (const TradeSpec& spec : specs) trades.push_back(make_trade(spec, static_cast<long long>(trades.size()) + 1));
+  for (const TradeSpec& plan : plans) trades.push_back(make_trade(plan, static_cast<long long>(trades.size()) + 1));
   return trades;
 }
 
