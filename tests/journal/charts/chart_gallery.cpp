@@ -1,5 +1,6 @@
-// Shows the account view's charts for screenshots: chart_gallery [fr|en] [THEME] [plot|pies|dialog].
-// "plot" is the equity chart under its toolbar with a hover box and a thumbnail, "pies" the donuts, "dialog" the trade dialog.
+// Shows the account view's charts for screenshots: chart_gallery [fr|en] [THEME] [plot|empty|pies|dialog].
+// "plot" is the equity chart under its toolbar with a hover box and a thumbnail, "empty" the equity chart of an
+// account without trades, "pies" the donuts, "dialog" the trade dialog.
 #include "capital_evolution.h"
 #include "charts_test_support.h"
 #include "pie_chart_canvas.h"
@@ -88,8 +89,13 @@ int main(int argc, char** argv) {
   page_layout->addWidget(toolbar);
   page_layout->addWidget(canvas);
   layout->addWidget(page);
-  canvas->plot_evolution(qv::compute_account_evolution(trades, 10000.0), qv::trades_in_evolution_order(trades));
   window.resize(860, 480);
+  if (what == QLatin1String("empty")) {
+    canvas->plot_evolution({});
+    window.show();
+    return QApplication::exec();
+  }
+  canvas->plot_evolution(qv::compute_account_evolution(trades, 10000.0), qv::trades_in_evolution_order(trades));
   window.show();
   QTimer::singleShot(300, canvas, [canvas, what] {
     const QPointF at = canvas->data_to_display(QPointF(12, (*canvas->_capitals)[12]));
