@@ -1,6 +1,7 @@
 #include "chart_items.h"
 
 #include "chart_canvas.h"
+#include "chart_defaults.h"
 #include "chart_ticks.h"
 
 #include <QFontMetricsF>
@@ -202,10 +203,11 @@ AxisItem::AxisItem(ChartCanvas* canvas, Qt::Orientation orientation) : CanvasIte
   setZValue(GRID_Z);
   belongs_to_axes = false;
   counts_for_layout = true;
+  style_ = with_default_colour(TickStyle());
 }
 
 void AxisItem::reset() {
-  style_ = TickStyle();
+  style_ = with_default_colour(TickStyle());
   grid_ = GridStyle();
   integer_ = false;
   fixed_.reset();
@@ -213,8 +215,19 @@ void AxisItem::reset() {
 }
 
 void AxisItem::set_style(const TickStyle& style) {
-  style_ = style;
+  style_ = with_default_colour(style);
   relayout();
+}
+
+// The colour is taken when the ticks are styled or cleared, as the chart's
+// other colours are when it is drawn: a theme applied later reaches the ticks
+// at their next styling.
+TickStyle AxisItem::with_default_colour(TickStyle style) const {
+  if (!style.colour.isValid()) {
+    style.colour = orientation_ == Qt::Horizontal ? chart_default_colour(ChartColor::XTick, "#000000")
+                                                  : chart_default_colour(ChartColor::YTick, "#000000");
+  }
+  return style;
 }
 
 void AxisItem::set_grid(const GridStyle& grid) {

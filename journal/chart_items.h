@@ -151,6 +151,7 @@ class AxisItem : public CanvasItem {
   std::vector<Tick> visible_ticks() const;
   QPointF label_anchor(double display) const;
   TextStyle label_style() const;
+  TickStyle with_default_colour(TickStyle style) const;
 
   Qt::Orientation orientation_;
   TickStyle style_;

@@ -64,7 +64,9 @@ struct GridStyle {
 
 struct TickStyle {
   double size_pt = 10.0;
-  QColor colour = QColor(Qt::black);
+  // Ticks and their labels; an invalid colour takes the chart colour default
+  // for the axis's ticks.
+  QColor colour;
   double rotation = 0.0;
   bool labels_visible = true;
 };

@@ -175,6 +175,51 @@ class PlotCanvasTest : public QObject {
     QVERIFY(h.canvas->cursor);
   }
 
+  // An account without trades builds its chart empty; a start date after the
+  // end date empties a chart that showed trades: both label the default
+  // 0 to 1 ranges in the theme's tick colour, not in black.
+  void an_empty_chart_labels_its_ticks_in_the_theme_colour_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("after_trades");
+    QTest::addColumn<QColor>("colour");
+    const QString black_gold = QString::fromUtf8(qv::DEFAULT_THEME);
+    const QString dark = QString::fromUtf8(qv::DARK_THEME);
+    QTest::newRow("BlackGold, no trades") << black_gold << false << QColor("#c3c300");
+    QTest::newRow("BlackGold, start after end") << black_gold << true << QColor("#c3c300");
+    QTest::newRow("Thème Foncé, no trades") << dark << false << QColor("#dedede");
+    QTest::newRow("Thème Foncé, start after end") << dark << true << QColor("#dedede");
+  }
+  void an_empty_chart_labels_its_ticks_in_the_theme_colour() {
+    QFETCH(QString, theme);
+    QFETCH(bool, after_trades);
+    QFETCH(QColor, colour);
+    Workspace ws;
+    qv::save_theme_config(theme);
+    qv::apply_theme();
+    Hosted h;
+    if (after_trades) h.plot(fixture_trades());
+    h.canvas->plot_evolution({});
+    const qv::chart::DisplayList list = h.canvas->display_list();
+    const QStringList ranges({"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"});
+    QCOMPARE(list.texts_of("xtick"), ranges);
+    QCOMPARE(list.texts_of("ytick"), ranges);
+    const QImage drawn = h.canvas->render_image();
+    for (const qv::chart::DrawnText& t : list.texts) {
+      if (t.role != QLatin1String("xtick") && t.role != QLatin1String("ytick")) continue;
+      QCOMPARE(t.colour, colour);
+      // Back to the chart's default ticks: upright, at the default size.
+      QCOMPARE(t.rotation, 0.0);
+      QCOMPARE(t.size_pt, 10.0);
+      // And painted so: the label's ink is the colour.
+      bool inked = false;
+      const QRect box = t.box.toAlignedRect().intersected(drawn.rect());
+      for (int y = box.top(); y <= box.bottom() && !inked; ++y) {
+        for (int x = box.left(); x <= box.right() && !inked; ++x) inked = drawn.pixelColor(x, y) == colour;
+      }
+      QVERIFY2(inked, qPrintable(t.text));
+    }
+  }
+
   void points_without_a_date_are_left_out() {
     Workspace ws;
     Hosted h;
