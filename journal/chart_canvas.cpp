@@ -110,7 +110,7 @@ QFont ChartCanvas::font_pt(double points, bool bold) const {
 }
 
 QSize ChartCanvas::figure_size() const {
-  const QSize s = contentsRect().size();
+  const QSize s = size();
   return s.isValid() ? s : QSize(0, 0);
 }
 
@@ -347,7 +347,12 @@ QPointF ChartCanvas::to_display(Coords coords, const QPointF& at) const {
 void ChartCanvas::sync_figure_size() {
   const QSize s = figure_size();
   if (chart()->size().toSize() != s) chart()->resize(s);
-  if (scene()->sceneRect() != QRectF(QPointF(0, 0), QSizeF(s))) scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(s)));
+  const QRectF whole(QPointF(0, 0), QSizeF(s));
+  if (scene()->sceneRect() != whole) scene()->setSceneRect(whole);
+  // The drawing surface sits inside the frame: it shows the figure's pixels
+  // under it, one to one, and the frame hides the figure's edge.
+  const QRectF shown(viewport()->geometry());
+  if (sceneRect() != shown) setSceneRect(shown);
   apply_plot_area();
 }
 
@@ -497,7 +502,8 @@ DisplayList ChartCanvas::display_list() const {
 
 PointerEvent ChartCanvas::pointer_event(const QMouseEvent& event) const {
   PointerEvent e;
-  e.display = event.position();
+  // The drawing surface receives the events; the figure is the whole widget.
+  e.display = viewport()->mapToParent(event.position());
   e.in_axes = plot_area_.contains(e.display);
   if (e.in_axes) e.data = display_to_data(e.display);
   e.button = event.button();

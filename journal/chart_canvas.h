@@ -48,9 +48,13 @@ struct SaveOptions {
 
 // The canvas widget. The figure starts at width x dpi by height x dpi pixels
 // (the widget's starting size, also when it is never shown) and follows the
-// widget's size afterwards. Sizes of texts and lines are in points: a point
-// is dpi / 72 pixels. The plotting area keeps its margins as fractions of
-// the figure.
+// widget's size afterwards. The figure covers the whole widget, a frame that
+// a style sheet gives the widget included: the frame is drawn over the
+// figure's edge on screen and never reaches a saved image, so a figure keeps
+// its exact size whatever frame shows it. Display pixels are the widget's
+// own coordinates. Sizes of texts and lines are in points: a point is
+// dpi / 72 pixels. The plotting area keeps its margins as fractions of the
+// figure.
 class ChartCanvas : public QChartView {
   Q_OBJECT
 
@@ -63,7 +67,7 @@ class ChartCanvas : public QChartView {
   double px(double points) const { return points * dpi_ / POINTS_PER_INCH; }
   // A font of that many points at the figure's resolution.
   QFont font_pt(double points, bool bold = false) const;
-  // The figure in pixels.
+  // The figure in pixels: the widget's size.
   QSize figure_size() const;
   // A layout gives the canvas the figure's starting size when it can.
   QSize sizeHint() const override { return start_size_; }
@@ -167,8 +171,9 @@ class ChartCanvas : public QChartView {
   void cleared();
 
  protected:
-  // Makes the chart and its plotting area follow the widget's size again
-  // (after a style sheet changed the widget's frame, for one).
+  // Makes the chart and its plotting area follow the widget's size again, and
+  // the drawing surface inside the widget's frame show the part of the figure
+  // it covers (after a style sheet changed the frame, for one).
   void sync_figure_size();
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -272,7 +272,7 @@ void NavigationToolbar::on_press(const PointerEvent& event) {
     drag_ = left ? Drag::Pan : Drag::Scale;
   } else {
     drag_ = left ? Drag::ZoomIn : Drag::ZoomOut;
-    if (!rubber_band_) rubber_band_ = new QRubberBand(QRubberBand::Rectangle, canvas_->viewport());
+    if (!rubber_band_) rubber_band_ = new QRubberBand(QRubberBand::Rectangle, canvas_);
     rubber_band_->setGeometry(QRect(drag_start_.toPoint(), QSize()));
     rubber_band_->show();
   }

@@ -148,7 +148,8 @@ PlotCanvas::PlotCanvas(QWidget* parent, double width, double height, double dpi)
   // The margins are fitted once, around the empty plotting area.
   fit_margins(3.0);
 
-  tooltip_image = new QLabel(viewport());
+  // A child of the canvas itself: it is placed in the figure's pixels.
+  tooltip_image = new QLabel(this);
   tooltip_image->setObjectName(QStringLiteral("tooltip_image"));
   tooltip_image->hide();
   tooltip_image->setFixedSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT);
@@ -280,7 +281,7 @@ void PlotCanvas::_on_hover(qv::chart::Selection& sel, const HoverData& data) {
 void PlotCanvas::place_thumbnail(const QRectF& box) {
   const int right = static_cast<int>(box.right());
   const int top = static_cast<int>(box.top());
-  const int left = std::min(right + THUMBNAIL_GAP, viewport()->width() - THUMBNAIL_WIDTH - THUMBNAIL_GAP);
+  const int left = std::min(right + THUMBNAIL_GAP, width() - THUMBNAIL_WIDTH - THUMBNAIL_GAP);
   tooltip_image->move(left, std::max(top - THUMBNAIL_HEIGHT - THUMBNAIL_GAP, THUMBNAIL_GAP));
 }
 

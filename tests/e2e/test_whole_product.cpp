@@ -636,7 +636,9 @@ void WholeProductTest::annotate_on_the_chart(Day& day) {
   QVERIFY(point >= 0);
   const auto k = static_cast<std::size_t>(point);
   const QPoint at = canvas.data_to_display(QPointF((*canvas._x_vals)[k], (*canvas._capitals)[k])).toPoint();
-  QVERIFY(canvas.viewport()->rect().contains(at));
+  // The figure is the whole canvas; its drawing surface sits inside the frame.
+  const QPoint on_surface = canvas.viewport()->mapFromParent(at);
+  QVERIFY(canvas.viewport()->rect().contains(on_surface));
 
   ModalResponder responder({[&](QWidget* d) {
                               auto* remark = d->findChild<QComboBox*>(u8("combo_rem"));
@@ -653,7 +655,7 @@ void WholeProductTest::annotate_on_the_chart(Day& day) {
                             },
                             ModalResponder::accept()});
   QSignalSpy finished(&canvas, &PlotCanvas::trade_dialog_finished);
-  QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(canvas.viewport(), Qt::LeftButton, {}, on_surface);
   QVERIFY(finished.wait(WAIT_MS));
   QCOMPARE(responder.titles(), (QStringList{tr_("PlotCanvas", "Détails du Trade"), tr_("PlotCanvas", "Enregistré")}));
   QCOMPARE(responder.texts().value(1), tr_("PlotCanvas", "Détails enregistrés."));

@@ -49,8 +49,10 @@ namespace {
 
 void send(qv::chart::ChartCanvas& canvas, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
           Qt::MouseButtons buttons) {
+  // The figure is the whole canvas; its drawing surface sits inside the frame.
   QWidget* surface = canvas.viewport();
-  QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  const QPointF local = surface->mapFromParent(at);
+  QMouseEvent event(type, local, surface->mapToGlobal(local), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(surface, &event);
 }
 

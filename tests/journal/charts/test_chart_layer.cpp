@@ -5,12 +5,15 @@
 #include "charts_test_support.h"
 #include "hover_cursor.h"
 #include "number_text.h"
+#include "pie_chart_canvas.h"
+#include "plot_canvas.h"
 
 #include <QImageReader>
 #include <QtCharts/QLineSeries>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 using shell_test::Workspace;
 
@@ -212,6 +215,55 @@ class ChartLayerTest : public QObject {
     QVERIFY(cropped.width() <= text->box().width() + 40 + 2);
     QVERIFY(cropped.width() >= 40 + 10);
     QVERIFY(cropped.height() <= text->box().height() + 40 + 2);
+  }
+
+  // The donuts and the equity chart show their figure inside a style sheet's
+  // frame: the figure, and the PNG the reports place by its pixel size, keep
+  // width x dpi by height x dpi pixels all the same.
+  void a_framed_figure_saves_at_its_own_size_data() {
+    QTest::addColumn<bool>("donut");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("PDF donut, 1.5 in at 200 dpi") << true << 1.5 << 1.5 << 200.0 << QSize(300, 300);
+    QTest::newRow("HTML donut, 4 in at 100 dpi") << true << 4.0 << 4.0 << 100.0 << QSize(400, 400);
+    QTest::newRow("equity chart, 8 x 4 in at 100 dpi") << false << 8.0 << 4.0 << 100.0 << QSize(800, 400);
+    QTest::newRow("equity chart, 8.8 x 4 in at 150 dpi") << false << 8.8 << 4.0 << 150.0 << QSize(1320, 600);
+  }
+  void a_framed_figure_saves_at_its_own_size() {
+    QFETCH(bool, donut);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(double, dpi);
+    QFETCH(QSize, pixels);
+    Workspace ws;
+    std::unique_ptr<qv::chart::ChartCanvas> canvas;
+    if (donut) {
+      auto pie = std::make_unique<PieChartCanvas>(nullptr, width, height, dpi);
+      pie->plot_trade_outcomes(6, 4, 1);
+      canvas = std::move(pie);
+    } else {
+      auto plot = std::make_unique<PlotCanvas>(nullptr, width, height, dpi);
+      plot->plot_evolution({{charts_test::at(QStringLiteral("2025-03-05 10:00:00")), 1000.0},
+                            {charts_test::at(QStringLiteral("2025-03-06 10:00:00")), 1050.0}});
+      canvas = std::move(plot);
+    }
+    QVERIFY(canvas->frameWidth() > 0);
+    QCOMPARE(canvas->size(), pixels);
+    QCOMPARE(canvas->figure_size(), pixels);
+    QCOMPARE(canvas->display_list().figure_size, pixels);
+    const QString file = ws.path("figure.png");
+    canvas->save_png(file);
+    const QImage saved(file);
+    QCOMPARE(saved.size(), pixels);
+    QCOMPARE(saved.dotsPerMeterX(), static_cast<int>(std::lround(dpi / 0.0254)));
+    // The frame is the widget's, not the figure's: the image's edges are the
+    // figure's background.
+    const QColor background = canvas->figure_background();
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(pixels.width() - 1, pixels.height() - 1)}) {
+      QCOMPARE(saved.pixelColor(corner), background);
+    }
   }
 
   void png_failure_names_the_file() {

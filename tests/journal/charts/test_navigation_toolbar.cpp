@@ -136,6 +136,8 @@ class NavigationToolbarTest : public QObject {
     QCOMPARE(responder.seen().front().kind, QStringLiteral("file"));
     const QImage saved(file);
     QCOMPARE(saved.size(), page.canvas->figure_size());
+    // The whole widget: its frame takes nothing off the figure.
+    QCOMPARE(saved.size(), page.canvas->size());
   }
 
   void a_failed_save_says_why() {

@@ -220,6 +220,32 @@ class PlotCanvasTest : public QObject {
     }
   }
 
+  // Laid out in a page, the equity chart's figure is the whole widget: its
+  // frame is drawn over the figure's edge, and the drawing surface inside the
+  // frame shows the figure's own pixels there, one to one.
+  void the_figure_fills_the_widget_under_its_frame() {
+    Workspace ws;
+    Hosted h;
+    h.plot(fixture_trades());
+    h.main.resize(1200, 330);
+    QTRY_COMPARE(h.canvas->width(), h.main.width() - 2 * h.main.layout()->contentsMargins().left() -
+                                        2 * h.page->layout()->contentsMargins().left());
+    const QSize size = h.canvas->size();
+    QVERIFY(h.canvas->frameWidth() > 0);
+    QCOMPARE(h.canvas->figure_size(), size);
+    QCOMPARE(h.canvas->display_list().figure_size, size);
+    const QImage figure = h.canvas->render_image();
+    QCOMPARE(figure.size(), size);
+    const QRect surface = h.canvas->viewport()->geometry();
+    QCOMPARE(surface, h.canvas->rect().adjusted(1, 1, -1, -1));
+    QCOMPARE(h.canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             figure.copy(surface).convertToFormat(QImage::Format_RGB32));
+    // The style sheet's black frame still shows around it.
+    const QImage shown = h.canvas->grab().toImage();
+    QCOMPARE(shown.pixelColor(0, size.height() / 2), QColor("#000000"));
+    QCOMPARE(shown.pixelColor(size.width() / 2, size.height() - 1), QColor("#000000"));
+  }
+
   void points_without_a_date_are_left_out() {
     Workspace ws;
     Hosted h;
@@ -259,7 +285,7 @@ class PlotCanvasTest : public QObject {
     QVERIFY(h.canvas->tooltip_image->isVisible());
     QVERIFY(!h.canvas->tooltip_image->pixmap().isNull());
     QCOMPARE(h.canvas->tooltip_image->pixmap().size(), QSize(160, 120));
-    const int width = h.canvas->viewport()->width();
+    const int width = h.canvas->width();
     QCOMPARE(h.canvas->tooltip_image->pos(),
              QPoint(std::min(static_cast<int>(box.box.right()) + 5, width - 165),
                     std::max(static_cast<int>(box.box.top()) - 125, 5)));
