@@ -1,6 +1,7 @@
 // The account page on real widgets: header, statistics grid, filters and refreshes, trade table, sorting, evaluation and preview.
 #include "account_tab.h"
 #include "account_view_fixture.h"
+#include "chart_defaults.h"
 #include "consistency_widget.h"
 #include "db_connection.h"
 #include "db_utils.h"
@@ -192,6 +193,32 @@ class AccountTabTest : public QObject {
     const QString before = account_label->text();
     page->reload_data({}, {});
     QCOMPARE(account_label->text(), before);
+  }
+
+  // Both ways to an empty chart label its default ranges in the tick colours
+  // the theme set, not in black.
+  void an_empty_chart_labels_its_ticks_in_the_tick_colours_data() {
+    QTest::addColumn<bool>("with_trades");
+    QTest::newRow("an account without trades") << false;
+    QTest::newRow("a start date after the end date") << true;
+  }
+  void an_empty_chart_labels_its_ticks_in_the_tick_colours() {
+    QFETCH(bool, with_trades);
+    Workspace ws;
+    qv::set_chart_default(qv::ChartColor::XTick, u8("#c3c300"));
+    qv::set_chart_default(qv::ChartColor::YTick, u8("#dedede"));
+    const auto reset = qScopeGuard([] { qv::reset_chart_defaults(); });
+    PageOverDb p(ws, with_trades ? three_trades() : std::vector<TradeSpec>{});
+    if (with_trades) p.page->date_start_edit->setDate(p.page->date_end_edit->date().addDays(1));
+    const qv::chart::DisplayList list = p.page->evolution_canvas->display_list();
+    QCOMPARE(list.texts_of("no_data").size(), 1);
+    const QStringList ranges({u8("0.0"), u8("0.2"), u8("0.4"), u8("0.6"), u8("0.8"), u8("1.0")});
+    QCOMPARE(list.texts_of("xtick"), ranges);
+    QCOMPARE(list.texts_of("ytick"), ranges);
+    for (const qv::chart::DrawnText& t : list.texts) {
+      if (t.role == u8("xtick")) QCOMPARE(t.colour, QColor(u8("#c3c300")));
+      if (t.role == u8("ytick")) QCOMPARE(t.colour, QColor(u8("#dedede")));
+    }
   }
 
   void widgets_carry_their_names() {
