@@ -5,10 +5,13 @@
 #include "customize_suggestions_dialog.h"
 #include "db_config.h"
 #include "main_window.h"
+#include "plot_canvas.h"
 #include "report_choice_dialog.h"
 #include "reports_fixture.h"
 #include "suivi_capital_module.h"
 #include "theme_manager.h"
+#include "themed_navigation_toolbar.h"
+#include "trade_time.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -112,6 +116,27 @@ class WorkingDir {
   QString old_;
 };
 
+// An equity chart of `days` rising points under its toolbar, shown.
+struct ChartPage {
+  QWidget window;
+  PlotCanvas* canvas;
+  ThemedNavigationToolbar* toolbar;
+  explicit ChartPage(int days) {
+    auto* layout = new QVBoxLayout(&window);
+    canvas = new PlotCanvas(&window, 8, 4, 100);
+    toolbar = new ThemedNavigationToolbar(canvas, &window);
+    layout->addWidget(toolbar);
+    layout->addWidget(canvas);
+    std::vector<qv::EvolutionPoint> points;
+    for (int i = 0; i < days; ++i) {
+      const QString time = QStringLiteral("2025-03-%1 10:00:00").arg(i + 1, 2, 10, QLatin1Char('0'));
+      points.push_back({qv::parse_dt(QStringView(time)), 1000.0 + 10.0 * i});
+    }
+    canvas->plot_evolution(points);
+    window.show();
+  }
+};
+
 // What one save works on: the full disk, which is the working directory, and
 // a database beside it on the ordinary disk.
 struct SaveContext {
@@ -125,6 +150,7 @@ struct SaveContext {
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<CapitalTrackerWindow> tracker;
   std::unique_ptr<reports_test::BrowserRecorder> browser;
+  std::unique_ptr<ChartPage> chart;
 
   QString on_disk(const char* name) const { return disk + u'/' + u8(name); }
   // The account holds `count` trades more than the sample.
@@ -213,6 +239,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
   const QString pdf = disk + u8("/rapport.pdf");
   const QString csv = disk + u8("/trades.csv");
   const QString html = disk + u8("/rapport.html");
+  const QString png = disk + u8("/image.png");
   return {
       {"capital_data.json from the capital planner",
        Told::InBox,
@@ -315,6 +342,17 @@ std::vector<SaveCase> save_cases(const QString& disk) {
          for (const QString& image : REPORT_IMAGES) largest = std::max(largest, QFileInfo(c.disk + u'/' + image).size());
          return static_cast<int>((largest + PAGE - 1) / PAGE);
        }},
+      {"a chart image from the chart toolbar",
+       Told::InBox,
+       {u8("image.png")},
+       [](SaveContext&) {},
+       [](SaveContext& c, int version, ModalResponder&) {
+         c.chart = std::make_unique<ChartPage>(5 * version);
+         c.chart->toolbar->save_figure();
+       },
+       [png] { return std::vector{ModalResponder::pick_file(png), ModalResponder::accept()}; },
+       [png](const SaveContext&) { return png + u8(": "); },
+       nothing_told},
       {"the behavioural result files",
        Told::InBox,
        {u8("analyse_trades_comportementale.json"), u8("resume_scores.csv"), u8("resume_journalier.json"),
