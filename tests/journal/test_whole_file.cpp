@@ -205,7 +205,7 @@ struct SaveCase {
   Told where;
   QStringList files;  // the files the save writes, in the working directory
   std::function<void(SaveContext&)> setup;
-  std::function<void(SaveContext&, int version, ModalResponder&)> save;
+  std::function<void(SaveContext&, int version)> save;
   std::function<std::vector<ModalResponder::Answer>()> answers;
   std::function<QString(const SaveContext&)> failure;  // the text before the system's error text
   std::function<QStringList(const SaveContext&)> success;
@@ -227,7 +227,7 @@ void html_setup(SaveContext& c) {
   c.browser = std::make_unique<reports_test::BrowserRecorder>();
   c.open_window();
 }
-void html_save(SaveContext& c, int, ModalResponder&) { c.trigger("Rapport"); }
+void html_save(SaveContext& c, int) { c.trigger("Rapport"); }
 std::vector<ModalResponder::Answer> html_answers_for(const QString& path) {
   return {choose_html_report(), ModalResponder::pick_file(path), ModalResponder::accept()};
 }
@@ -245,7 +245,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        Told::InBox,
        {u8("capital_data.json")},
        [](SaveContext& c) { c.tracker = std::make_unique<CapitalTrackerWindow>(); },
-       [](SaveContext& c, int version, ModalResponder&) {
+       [](SaveContext& c, int version) {
          c.tracker->cap_init_edit->setText(QString::number(1000 * version));
          c.tracker->on_apply();
          // The planner shows its warning once the action has returned.
@@ -258,7 +258,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        Told::InBox,
        {u8("suggestions.json")},
        [](SaveContext&) {},
-       [](SaveContext&, int version, ModalResponder&) {
+       [](SaveContext&, int version) {
          CustomizeSuggestionsDialog dialog;
          dialog.remarks_edit->setPlainText(u8("VWAP ") + QString::number(version));
          dialog.accept();
@@ -270,7 +270,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        Told::OnStdout,
        {u8("theme_config.json")},
        [](SaveContext&) {},
-       [](SaveContext&, int version, ModalResponder&) {
+       [](SaveContext&, int version) {
          qv::save_theme_config(version == 1 ? u8("Thème Bleu") : u8("Thème Foncé"));
        },
        none,
@@ -280,7 +280,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        Told::OnStdout,
        {u8("db_path.json")},
        [](SaveContext&) {},
-       [](SaveContext&, int version, ModalResponder&) {
+       [](SaveContext&, int version) {
          qv::save_db_path(u8("/données/journal ") + QString::number(version) + u8(".db"));
        },
        none,
@@ -290,7 +290,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        Told::InBox,
        {u8("trades.csv")},
        [](SaveContext& c) { c.open_window(); },
-       [](SaveContext& c, int version, ModalResponder&) {
+       [](SaveContext& c, int version) {
          c.add_trades_up_to(version);
          c.trigger("Exporter CSV");
        },
@@ -302,7 +302,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        Told::InBox,
        {u8("rapport.pdf")},
        [](SaveContext& c) { c.open_window(); },
-       [](SaveContext& c, int, ModalResponder&) { c.trigger("Exporter PDF (Rapide)"); },
+       [](SaveContext& c, int) { c.trigger("Exporter PDF (Rapide)"); },
        [pdf] { return std::vector{ModalResponder::pick_file(pdf), ModalResponder::accept()}; },
        [pdf](const SaveContext&) { return u8("Erreur lors de la génération du rapport : ") + pdf + u8(": "); },
        [pdf](const SaveContext&) { return QStringList{u8("Le rapport PDF a été généré et enregistré ici :\n") + pdf}; },
@@ -346,7 +346,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        Told::InBox,
        {u8("image.png")},
        [](SaveContext&) {},
-       [](SaveContext& c, int version, ModalResponder&) {
+       [](SaveContext& c, int version) {
          c.chart = std::make_unique<ChartPage>(5 * version);
          c.chart->toolbar->save_figure();
        },
@@ -358,7 +358,7 @@ std::vector<SaveCase> save_cases(const QString& disk) {
        {u8("analyse_trades_comportementale.json"), u8("resume_scores.csv"), u8("resume_journalier.json"),
         u8("resume_semaine.json"), u8("resume_mensuel.json"), u8("resume_annuel.json")},
        [](SaveContext& c) { c.open_window(); },
-       [](SaveContext& c, int version, ModalResponder&) {
+       [](SaveContext& c, int version) {
          c.add_trades_up_to(version);
          c.trigger("Analyse Comportementale");
          for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -412,7 +412,7 @@ class WholeFileTest : public QObject {
       {
         ModalResponder responder(sc.answers());
         reports_test::StdoutCapture output(ws.path(u8("stdout.txt")));
-        sc.save(c, version, responder);
+        sc.save(c, version);
         texts = told(sc.where, responder, output);
       }
       // One text, so that a difference shows whole.
