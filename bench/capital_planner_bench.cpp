@@ -1,9 +1,9 @@
 // Speed of the capital planner's plan file: the save after each cell edit and the read at the window's start.
 #include "capital_data.h"
+#include "whole_file.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -53,10 +53,10 @@ void BM_SavePlansNlohmannBaseline(benchmark::State& state) {
   const QString path = dir.filePath(QString::fromLatin1(qv::DATA_FILE));
   for (auto _ : state) {
     const std::string text = doc.dump(2, ' ', true);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-        !file.commit()) {
-      state.SkipWithError("cannot write");
+    try {
+      qv::write_whole_file(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    } catch (const qv::FileSaveError& e) {
+      state.SkipWithError(e.what());
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "journal_bench_main.h"
 #include "report_generator.h"
 #include "store_fixture.h"
+#include "whole_file.h"
 
 #include <benchmark/benchmark.h>
 

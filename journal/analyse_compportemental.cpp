@@ -6,13 +6,13 @@
 #include "number_text.h"
 #include "text_order.h"
 #include "trade_row.h"
+#include "whole_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -503,9 +503,10 @@ nlohmann::ordered_json summary_record(std::span<const BehaviourTradeResult> resu
 // Files
 
 void write_result_file(const char* name, QByteArrayView text) {
-  QSaveFile file(QString::fromUtf8(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), text.size()) != text.size() || !file.commit()) {
-    throw BehaviourError(QStringLiteral("%1 : %2").arg(QString::fromUtf8(name), file.errorString()));
+  try {
+    write_whole_file(QString::fromUtf8(name), text);
+  } catch (const FileSaveError& e) {
+    throw BehaviourError(QStringLiteral("%1 : %2").arg(e.path(), e.reason()));
   }
 }
 

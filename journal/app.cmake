@@ -9,7 +9,7 @@ add_library(quorvane_theme STATIC
   theme_manager.cpp
 )
 target_include_directories(quorvane_theme PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(quorvane_theme PUBLIC Qt6::Widgets nlohmann_json::nlohmann_json)
+target_link_libraries(quorvane_theme PUBLIC Qt6::Widgets nlohmann_json::nlohmann_json PRIVATE quorvane_whole_file)
 
 # The chart layer on Qt Charts (figure canvas, ticks, texts, hover cursor,
 # navigation toolbar) and the account view's chart widgets built on it.

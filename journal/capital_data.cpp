@@ -1,9 +1,9 @@
 #include "capital_data.h"
 
 #include "number_text.h"
+#include "whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -191,9 +191,10 @@ CapitalAccounts read_capital_data(const QString& path) {
 
 void write_capital_data(const QString& path, const CapitalAccounts& accounts) {
   const QByteArray text = capital_data_text(accounts);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() || !file.commit()) {
-    throw CapitalDataError(std_text(path + QStringLiteral(": ") + file.errorString()));
+  try {
+    write_whole_file(path, text, LineEnds::Platform);
+  } catch (const FileSaveError& e) {
+    throw CapitalDataError(e.what());
   }
 }
 

@@ -5,7 +5,9 @@
 #include "chart_line.h"
 #include "chart_ticks.h"
 #include "guarded_call.h"
+#include "whole_file.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -460,11 +462,19 @@ QImage ChartCanvas::render_image(const SaveOptions& options) {
 }
 
 void ChartCanvas::save_png(const QString& path, const SaveOptions& options) {
-  const QImage image = render_image(options);
-  QImageWriter writer(path, "png");
+  write_png_file(path, render_image(options));
+}
+
+void write_png_file(const QString& path, const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
   if (!writer.write(image)) {
     throw std::runtime_error(path.toStdString() + ": " + writer.errorString().toStdString());
   }
+  buffer.close();
+  write_whole_file(path, bytes);
 }
 
 DisplayList ChartCanvas::display_list() const {

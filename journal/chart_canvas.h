@@ -150,8 +150,7 @@ class ChartCanvas : public QChartView {
   // The figure drawn anew at its pixel size (the widget's, or the starting
   // size of a canvas never shown).
   QImage render_image(const SaveOptions& options = {});
-  // Writes the figure as a PNG file at its resolution; throws
-  // std::runtime_error with the reason when the file cannot be written.
+  // Writes the figure as a PNG file at its resolution (see write_png_file).
   void save_png(const QString& path, const SaveOptions& options = {});
 
   virtual DisplayList display_list() const;
@@ -217,5 +216,11 @@ class ChartCanvas : public QChartView {
   QList<QPointer<CanvasItem>> items_;
   bool in_relayout_ = false;
 };
+
+// Writes `image` as the whole PNG file `path`: encoded in memory, then saved
+// so that an old file of that name is replaced only by a complete one. Throws
+// qv::FileSaveError when the file cannot be written, std::runtime_error when
+// the image cannot be encoded.
+void write_png_file(const QString& path, const QImage& image);
 
 }  // namespace qv::chart

@@ -2,10 +2,10 @@
 
 #include "db_utils.h"
 #include "number_text.h"
+#include "whole_file.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 
 namespace qv {
 
@@ -62,12 +62,8 @@ void append_value(QByteArray& out, const Value& v, QByteArray& scratch) {
   append_csv_field(out, scratch, ';');
 }
 
-[[noreturn]] void raise_file_error(const QFile& file) {
-  throw CsvError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()).toStdString());
-}
-
-void write_out(QFile& file, QByteArray& buffer) {
-  if (file.write(buffer) != buffer.size()) raise_file_error(file);
+void write_out(WholeFileWriter& file, QByteArray& buffer) {
+  file.write(buffer);
   buffer.clear();
 }
 
@@ -84,22 +80,25 @@ void export_trades_to_csv(const QString& db_file, const QString& account, const 
   }
   buffer.append("\r\n");
 
-  QFile file(csv_filename);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) raise_file_error(file);
-  QByteArray scratch;
-  for (const TradeRow& trade : trades) {
-    for (std::size_t i = 0; i < TRADE_SCREENSHOT; ++i) {
-      if (i) buffer.append(';');
-      append_value(buffer, trade[i], scratch);
+  // An earlier export of that name is replaced only by a complete one.
+  try {
+    WholeFileWriter file(csv_filename);
+    QByteArray scratch;
+    for (const TradeRow& trade : trades) {
+      for (std::size_t i = 0; i < TRADE_SCREENSHOT; ++i) {
+        if (i) buffer.append(';');
+        append_value(buffer, trade[i], scratch);
+      }
+      buffer.append(';');
+      if (!is_null(trade[TRADE_SCREENSHOT])) buffer.append(SCREENSHOT_MARK);
+      buffer.append("\r\n");
+      if (buffer.size() >= FLUSH_AT) write_out(file, buffer);
     }
-    buffer.append(';');
-    if (!is_null(trade[TRADE_SCREENSHOT])) buffer.append(SCREENSHOT_MARK);
-    buffer.append("\r\n");
-    if (buffer.size() >= FLUSH_AT) write_out(file, buffer);
+    write_out(file, buffer);
+    file.commit();
+  } catch (const FileSaveError& e) {
+    throw CsvError(e.what());
   }
-  write_out(file, buffer);
-  file.close();
-  if (file.error() != QFileDevice::NoError) raise_file_error(file);
 }
 
 }  // namespace qv

@@ -35,7 +35,8 @@ class CsvError : public std::runtime_error {
 // its first 14 values as the database holds them (none empty, integers plain,
 // reals in their shortest round-trip form) and the screenshot mark. The trades
 // are read before the file is touched, so a database failure (DbError) leaves
-// an existing file as it was; a file failure raises CsvError.
+// an existing file as it was; a file failure raises CsvError and leaves it as
+// it was too: the file is replaced only once the new one is complete.
 void export_trades_to_csv(const QString& db_file, const QString& account, const QString& csv_filename);
 
 }  // namespace qv

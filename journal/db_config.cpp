@@ -1,10 +1,11 @@
 #include "db_config.h"
 
+#include "whole_file.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -61,15 +62,10 @@ QByteArray db_path_settings_text(const QString& db_path) {
 
 void save_db_path(const QString& db_path) {
   const QByteArray text = db_path_settings_text(db_path);
-  QSaveFile file(QString::fromLatin1(JSON_FILE));
-  // A writable settings file in a folder that takes no new file is still
-  // replaced in place.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text) != text.size() ||
-      !file.commit()) {
-    report(QT_TRANSLATE_NOOP("db_config", "Erreur lors de la sauvegarde de db_path.json :"),
-           file.errorString().toStdString());
+  try {
+    write_whole_file(QString::fromLatin1(JSON_FILE), text);
+  } catch (const FileSaveError& e) {
+    report(QT_TRANSLATE_NOOP("db_config", "Erreur lors de la sauvegarde de db_path.json :"), e.reason().toStdString());
   }
 }
 

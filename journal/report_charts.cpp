@@ -8,11 +8,9 @@
 
 #include <QColor>
 #include <QImage>
-#include <QImageWriter>
 #include <QList>
 #include <QPointF>
 
-#include <stdexcept>
 
 namespace qv {
 
@@ -22,11 +20,7 @@ namespace {
 // the figure is opaque, and the PDF writer would carry an alpha channel as an
 // uncompressed mask beside the image.
 void save_opaque_png(chart::ChartCanvas& figure, const QString& path, double pad_in) {
-  const QImage image = figure.render_image({true, pad_in}).convertToFormat(QImage::Format_RGB32);
-  QImageWriter writer(path, "png");
-  if (!writer.write(image)) {
-    throw std::runtime_error((path + QStringLiteral(": ") + writer.errorString()).toStdString());
-  }
+  chart::write_png_file(path, figure.render_image({true, pad_in}).convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace

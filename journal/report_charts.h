@@ -37,7 +37,8 @@ struct EvolutionChart {
 };
 
 // Draws the points (none without a date) and writes the PNG cropped to the
-// drawn content. Throws std::runtime_error when the file cannot be written.
+// drawn content, as a whole file. Throws FileSaveError (a std::runtime_error)
+// when the file cannot be written; an old file of that name then stays.
 void save_evolution_chart(const QString& path, const std::vector<EvolutionPoint>& points, const EvolutionChart& chart);
 
 }  // namespace qv

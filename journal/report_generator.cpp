@@ -6,6 +6,7 @@
 #include "proposed_file_name.h"
 #include "report_charts.h"
 #include "trade_time.h"
+#include "whole_file.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTime>
 
@@ -194,9 +194,25 @@ QString copy_banner_to_report(const QString& rapport_dir) {
   const QString name = QFileInfo(source).fileName();
   const QString target = join_folder(rapport_dir, name);
   if (!QFileInfo::exists(target)) {
+    // Copied as a whole file, so a full disk leaves no cut banner behind.
+    QString error;
     QFile file(source);
-    if (!file.copy(target)) {
-      const QByteArray line = (t(BANNER_COPY_ERROR) + u' ' + file.errorString() + u'\n').toUtf8();
+    if (!file.open(QIODevice::ReadOnly)) {
+      error = source + QStringLiteral(": ") + file.errorString();
+    } else {
+      const QByteArray bytes = file.readAll();
+      if (file.error() != QFileDevice::NoError) {
+        error = source + QStringLiteral(": ") + file.errorString();
+      } else {
+        try {
+          write_whole_file(target, bytes);
+        } catch (const FileSaveError& e) {
+          error = QString::fromUtf8(e.what());
+        }
+      }
+    }
+    if (!error.isEmpty()) {
+      const QByteArray line = (t(BANNER_COPY_ERROR) + u' ' + error + u'\n').toUtf8();
       std::fputs(line.constData(), stdout);
       std::fflush(stdout);
     }
@@ -278,13 +294,6 @@ QString html_value_text(const Value& value) {
   if (is_null(value)) return QStringLiteral("None");
   if (const auto n = number_of(value)) return fixed_text(*n, 2);
   return value_text(value);
-}
-
-void write_whole_file(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
-  }
 }
 
 // ---------------------------------------------------------------------------

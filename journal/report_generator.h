@@ -75,11 +75,6 @@ ReportData gather_report_data(const QString& db_file, const QString& account, co
 QString pdf_value_text(const Value& value);
 QString html_value_text(const Value& value);
 
-// Writes `bytes` to `path` through a temporary file that replaces it only once
-// complete, so a failure leaves an existing file whole. Throws
-// std::runtime_error with the reason.
-void write_whole_file(const QString& path, const QByteArray& bytes);
-
 // ---------------------------------------------------------------------------
 // The PDF summary
 

@@ -1,9 +1,10 @@
 #include "suggestions_file.h"
 
+#include "whole_file.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -142,9 +143,10 @@ QByteArray suggestions_text(const Suggestions& suggestions) {
 
 std::optional<QString> save_suggestions(const Suggestions& suggestions) {
   const QByteArray text = suggestions_text(suggestions);
-  QSaveFile file(QString::fromLatin1(SUGGESTIONS_FILE));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    return file.errorString();
+  try {
+    write_whole_file(QString::fromLatin1(SUGGESTIONS_FILE), text);
+  } catch (const FileSaveError& e) {
+    return e.reason();
   }
   return std::nullopt;
 }

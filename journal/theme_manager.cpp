@@ -1,6 +1,7 @@
 #include "theme_manager.h"
 
 #include "chart_defaults.h"
+#include "whole_file.h"
 
 #include <QApplication>
 #include <QColor>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -348,12 +348,11 @@ QByteArray theme_config_text(const QString& theme_name, const ThemeDefinition& c
 
 void save_theme_config(const QString& theme_name, const ThemeDefinition& custom_theme) {
   const QByteArray text = theme_config_text(theme_name, custom_theme);
-  // Written beside and renamed over the old file, so an interrupted write
-  // never leaves a truncated settings file behind.
-  QSaveFile file(QString::fromLatin1(THEME_CONFIG_FILE));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+  try {
+    write_whole_file(QString::fromLatin1(THEME_CONFIG_FILE), text);
+  } catch (const FileSaveError& e) {
     print_line(QT_TRANSLATE_NOOP("theme_manager", "Erreur lors de la sauvegarde de theme_config.json :"),
-               std_text(file.errorString()));
+               std_text(e.reason()));
   }
 }
 

@@ -3,7 +3,7 @@
 # nothing but Qt Core and the JSON library (so a fuzzer can take it alone).
 add_library(quorvane_suggestions_file STATIC suggestions_file.cpp)
 target_include_directories(quorvane_suggestions_file PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(quorvane_suggestions_file PUBLIC Qt6::Core PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(quorvane_suggestions_file PUBLIC Qt6::Core PRIVATE quorvane_whole_file nlohmann_json::nlohmann_json)
 
 # Modal dialogs that survive the deletion of their parent during their run.
 add_library(quorvane_dialogs STATIC modal_dialogs.cpp)

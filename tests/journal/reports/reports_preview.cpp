@@ -10,6 +10,7 @@
 #include "theme_manager.h"
 #include "trade_stats.h"
 #include "trades_analyse.h"
+#include "whole_file.h"
 
 #include <QApplication>
 #include <QFileInfo>
