@@ -51,7 +51,8 @@ void log_unmerged(const std::string& account, HistoryAnswers::State state) {
 }  // namespace
 
 ClientSettings ClientSettings::shipped() {
-    return ClientSettings{program_folder() / DB_NAME, cycle_pauses_from_environment()};
+    return ClientSettings{program_folder() / DB_NAME, cycle_pauses_from_environment(),
+                          silence_limit_from_environment()};
 }
 
 CustomDTCClient::CustomDTCClient(std::string symbol_, std::string trade_account_, std::int64_t start_unix_ts_,
@@ -71,7 +72,9 @@ CustomDTCClient::CustomDTCClient(std::vector<std::string> argv, ClientSettings s
       db(std::move(settings.db_path)),
       pauses_(settings.pauses),
       answers_(pauses_.answer_quiet),
-      handler_(db, &answers_) {}
+      handler_(db, &answers_) {
+    set_silence_limit(settings.silence_limit);
+}
 
 CustomDTCClient::~CustomDTCClient() {
     wake_pauses();

@@ -22,13 +22,15 @@ namespace custom_dtc_client {
 inline constexpr std::string_view DB_NAME = "trades.db";
 inline constexpr std::int64_t DEFAULT_REQUEST_ID = 1234;
 
-// Where the client keeps its database and how long its cycle pauses.
+// Where the client keeps its database, how long its cycle pauses, and how
+// long a connection may stay silent before it is closed as dead.
 struct ClientSettings {
     std::filesystem::path db_path;
     CyclePauses pauses;
+    std::chrono::milliseconds silence_limit = dtc_client::SILENCE_LIMIT;
 
-    // trades.db in the executable's folder, and the shipped pauses unless
-    // the test-only pause setting is set.
+    // trades.db in the executable's folder, and the shipped pauses and
+    // silence limit unless the test-only settings are set.
     static ClientSettings shipped();
 };
 
