@@ -370,6 +370,47 @@ TEST(ConnectionLoss, reconnects_after_the_pause_and_keeps_one_post_logon_thread)
     running.stop();
 }
 
+// A client that gives a silent connection up after `limit`.
+class QuickToGiveUp : public DTCClient {
+public:
+    QuickToGiveUp(std::vector<std::string> argv, std::chrono::milliseconds limit) : DTCClient(std::move(argv), nullptr) {
+        set_silence_limit(limit);
+    }
+};
+
+TEST(SilentConnection, is_closed_after_two_heartbeat_intervals_and_opened_again) {
+    lib::ScopedLogCapture capture;
+    dtc_test::Scenario scenario;
+    scenario.heartbeat_interval_ms = 50;
+    scenario.disconnect.after_frames = 1;  // the logon, answered first
+    scenario.disconnect.mode = dtc_test::DisconnectMode::stall;
+    Server server(scenario);
+    server.start();
+    EXPECT_EQ(DTCClient(client_argv(server.port()), nullptr).silence_limit(), std::chrono::seconds(2 * dtc_client::HEARTBEAT))
+        << "the interval the logon asks for";
+
+    QuickToGiveUp client(client_argv(server.port()), 300ms);
+    RunningClient running(client);
+    // Half a frame, then nothing: the read never ends by itself.
+    ASSERT_TRUE(wait_until([&] { return frames_of_type(server, 1).size() == 2; }, 20s));
+    EXPECT_EQ(frames_of_type(server, 1).back().connection, 2u) << "a fresh logon on a new connection";
+    EXPECT_TRUE(has_message(capture, "Error nothing received from the server for 0.3 s: the connection is closed"));
+    EXPECT_EQ(count_message(capture, "Connection ws://127.0.0.1:" + std::to_string(server.port()) +
+                                         " stopped. Restarting..."),
+              1u);
+    // The new connection's heartbeats keep it alive.
+    ASSERT_TRUE(wait_until([&] {
+        try {
+            const auto id = client.get_next_request_id();
+            return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
+        } catch (const lib::ClientError&) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(server.stats().connections, 2u);
+    running.stop();
+}
+
 TEST(Stop, before_start_makes_start_return_at_once) {
     DTCClient client(client_argv(4242), nullptr);
     client.stop();
