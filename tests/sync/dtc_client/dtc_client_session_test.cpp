@@ -317,6 +317,16 @@ TEST(ConcurrentSenders, each_message_arrives_whole_and_unmixed) {
 
 // ---------------------------------------------------------------- reconnection and the post-logon thread
 
+// Whether a request sent now is answered: the connection is open and logged on.
+bool answers_a_request(DTCClient& client) {
+    try {
+        const auto id = client.get_next_request_id();
+        return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
+    } catch (const lib::ClientError&) {
+        return false;
+    }
+}
+
 TEST(ConnectionLoss, reconnects_after_the_pause_and_keeps_one_post_logon_thread) {
     lib::ScopedLogCapture capture;
     Server server;
@@ -347,16 +357,9 @@ TEST(ConnectionLoss, reconnects_after_the_pause_and_keeps_one_post_logon_thread)
     ASSERT_TRUE(wait_until([&] { return frames_of_type(server, 1).size() == 2; }, 20s));
     EXPECT_EQ(frames_of_type(server, 1).back().connection, 2u);
     ASSERT_TRUE(wait_until([&] { return count_message(capture, "On open") == 2; }));
-    ASSERT_TRUE(wait_until([&] {
-        // Answered after the logon response of the second connection, so that
-        // response has been routed.
-        try {
-            const auto id = client.get_next_request_id();
-            return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
-        } catch (const lib::ClientError&) {
-            return false;
-        }
-    }));
+    // Answered after the logon response of the second connection, so that
+    // response has been routed.
+    ASSERT_TRUE(wait_until([&] { return answers_a_request(client); }));
     EXPECT_EQ(post_logons.load(), 1);
 
     // Once it has returned, the next logon starts a new one.
@@ -399,14 +402,7 @@ TEST(SilentConnection, is_closed_after_two_heartbeat_intervals_and_opened_again)
                                          " stopped. Restarting..."),
               1u);
     // The new connection's heartbeats keep it alive.
-    ASSERT_TRUE(wait_until([&] {
-        try {
-            const auto id = client.get_next_request_id();
-            return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
-        } catch (const lib::ClientError&) {
-            return false;
-        }
-    }));
+    ASSERT_TRUE(wait_until([&] { return answers_a_request(client); }));
     EXPECT_EQ(server.stats().connections, 2u);
     running.stop();
 }

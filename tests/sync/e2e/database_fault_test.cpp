@@ -83,6 +83,8 @@ private:
 // What one case does to the database, and undoes.
 struct Fault {
     std::function<void()> remove;
+    // Whether the database can be read from outside while the fault lasts.
+    bool readable = true;
 };
 
 class DatabaseFault : public ::testing::Test {
@@ -119,7 +121,8 @@ protected:
         server_.set_scenario(numbered_history(ACCOUNT, HISTORY + 1));
         Fault fault = inject(run);
         ASSERT_TRUE(run.wait_for_log(DATABASE_ERROR, 1, 180s)) << run.log();
-        EXPECT_EQ(difference(trades_by_id(db()), stored), "") << "nothing lost while the error lasts";
+        if (fault.readable)
+            EXPECT_EQ(difference(trades_by_id(db()), stored), "") << "nothing lost while the error lasts";
         fault.remove();
 
         // A cycle that starts once the cause is gone merges everything.
@@ -213,10 +216,12 @@ TEST_F(DatabaseFault, a_reader_holding_its_lock_past_the_write_wait) {
             db(), custom_dtc_client::database_passphrase(db()), custom_dtc_client::OpenMode::existing));
         reader->exec("BEGIN;");
         reader->exec("SELECT count(*) FROM trades;");
+        // The program's commits queue for the lock, so no third connection could read meanwhile.
         return Fault{[&reader] {
-            reader->exec("COMMIT;");
-            reader.reset();
-        }};
+                         reader->exec("COMMIT;");
+                         reader.reset();
+                     },
+                     false};
     });
 }
 
