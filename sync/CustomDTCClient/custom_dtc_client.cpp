@@ -157,6 +157,7 @@ void CustomDTCClient::post_login_thread() {
     lib::log_info("Liste des comptes de trading récupérés : %s", display_form(accounts));
 
     std::vector<std::string> real_accounts;
+    unrecorded_.clear();  // an earlier thread's accounts are recorded afresh below
     for (const auto& account : accounts) {
         if (std::string_view(account).starts_with(SIMULATED_PREFIX)) {
             lib::log_info("Compte simulé détecté (ignorer) : %s", account);
