@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace custom_dtc_client {
@@ -30,7 +32,7 @@ const char* unmerged_reason(HistoryAnswers::State state) {
         case HistoryAnswers::State::interrupted:
             return "la connexion s'est fermée pendant la réception de son historique";
         case HistoryAnswers::State::not_stored:
-            return "des trades reçus n'ont pas pu être enregistrés";
+            return "une erreur de base de données l'en a empêché";
         case HistoryAnswers::State::whole:
         case HistoryAnswers::State::stopped:
             break;
@@ -38,10 +40,20 @@ const char* unmerged_reason(HistoryAnswers::State state) {
     return "";
 }
 
+// The one ERROR line of a database error that concerns the account this cycle.
+void log_database_error(const std::string& account, const std::string& error) {
+    lib::log_error("[CustomDTCClient] Erreur de base de données pour le compte %s : %s", account, error);
+}
+
+void log_unmerged(const std::string& account, HistoryAnswers::State state) {
+    lib::log_warning("[CustomDTCClient] Compte " + account + " non fusionné ce cycle : " + unmerged_reason(state));
+}
+
 }  // namespace
 
 ClientSettings ClientSettings::shipped() {
-    return ClientSettings{program_folder() / DB_NAME, cycle_pauses_from_environment()};
+    return ClientSettings{program_folder() / DB_NAME, cycle_pauses_from_environment(),
+                          silence_limit_from_environment()};
 }
 
 CustomDTCClient::CustomDTCClient(std::string symbol_, std::string trade_account_, std::int64_t start_unix_ts_,
@@ -61,7 +73,9 @@ CustomDTCClient::CustomDTCClient(std::vector<std::string> argv, ClientSettings s
       db(std::move(settings.db_path)),
       pauses_(settings.pauses),
       answers_(pauses_.answer_quiet),
-      handler_(db, &answers_) {}
+      handler_(db, &answers_) {
+    set_silence_limit(settings.silence_limit);
+}
 
 CustomDTCClient::~CustomDTCClient() {
     wake_pauses();
@@ -92,9 +106,14 @@ void CustomDTCClient::post_login() { post_login_thread(); }
 void CustomDTCClient::on_stopping() { wake_pauses(); }
 
 void CustomDTCClient::before_hand_off(const dtc::MessageRecord& message) {
-    if (message.message_type() != MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE) return;
-    if (const auto request_id = dtc::integral_value(message.get("RequestID")))
+    const int type = message.message_type();
+    if (type != MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE && type != MESSAGE_TYPE_HISTORICAL_TRADES_REJECT) return;
+    const auto request_id = dtc::integral_value(message.get("RequestID"));
+    if (!request_id) return;
+    if (type == MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE)
         answers_.trade_received(*request_id);
+    else
+        answers_.request_rejected(*request_id);
 }
 
 void CustomDTCClient::on_close() {
@@ -139,24 +158,54 @@ void CustomDTCClient::post_login_thread() {
     lib::log_info("Liste des comptes de trading récupérés : %s", display_form(accounts));
 
     std::vector<std::string> real_accounts;
+    unrecorded_.clear();  // an earlier thread's accounts are recorded afresh below
     for (const auto& account : accounts) {
         if (std::string_view(account).starts_with(SIMULATED_PREFIX)) {
             lib::log_info("Compte simulé détecté (ignorer) : %s", account);
             continue;
         }
         real_accounts.push_back(account);
-        db.insert_account(lib::Json{{"trade_account", account}});
-        lib::log_info("Compte inséré dans DB : %s", account);
+        if (const auto error = record_account(account)) {
+            log_database_error(account, *error);
+            unrecorded_.push_back(account);
+        }
     }
 
     while (!stopping())
         if (!run_cycle(real_accounts)) return;
 }
 
+std::optional<std::string> CustomDTCClient::record_account(const std::string& account) {
+    try {
+        db.insert_account(lib::Json{{"trade_account", account}});
+    } catch (const DatabaseError& error) {
+        return error.what();
+    }
+    lib::log_info("Compte inséré dans DB : %s", account);
+    return std::nullopt;
+}
+
 bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
     lib::log_info("[CustomDTCClient] Début d'un nouveau cycle de synchronisation globale");
-    db.clear_trades_temp();
+    // Before trades_temp is emptied: from now on no trade of an earlier
+    // request is staged, so what the merges read is this cycle's alone.
     answers_.begin_cycle();
+    // The database errors met before the requests go out, by account; each
+    // is told at the account's merge, which it prevents.
+    std::map<std::string, std::string> early_errors;
+    std::optional<std::string> clear_error;
+    try {
+        db.clear_trades_temp();
+    } catch (const DatabaseError& error) {
+        // The earlier cycle's trades are still there: no account can be merged.
+        clear_error = error.what();
+    }
+    // An account the database refused earlier is recorded as soon as it can be.
+    std::erase_if(unrecorded_, [&](const std::string& account) {
+        const auto error = record_account(account);
+        if (error) early_errors.emplace(account, *error);
+        return !error;
+    });
 
     std::vector<std::int64_t> history_requests;
     for (const auto& account : real_accounts) {
@@ -168,7 +217,10 @@ bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
         history["TradeAccount"] = account;
         history["StartDateTime"] = unix_timestamp_to_dtc_days(static_cast<double>(start_unix_ts));
         // Followed before it goes out: its first trades may come back at once.
-        answers_.expect(request_id);
+        answers_.expect(request_id, account);
+        if (clear_error) answers_.store_failed(account, *clear_error);
+        if (const auto early = early_errors.find(account); early != early_errors.end())
+            answers_.store_failed(account, early->second);
         history_requests.push_back(request_id);
         send_json_message(history);
         lib::log_info("[CustomDTCClient] HISTORICAL_TRADES_REQUEST envoyé pour compte " + account + " : " +
@@ -190,30 +242,49 @@ bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
 
     const auto deadline = std::chrono::steady_clock::now() + pauses_.answer_wait_limit;
     for (std::size_t i = 0; i < real_accounts.size(); ++i) {
-        if (!merge_account(real_accounts[i], history_requests[i], deadline)) return false;
-        db.update_statistics(real_accounts[i], 0.0, 0, 0.0);
+        const auto merged = merge_account(real_accounts[i], history_requests[i], deadline);
+        if (!merged) return false;
+        try {
+            db.update_statistics(real_accounts[i], 0.0, 0, 0.0);
+        } catch (const DatabaseError& error) {
+            // One ERROR line per account and cycle: a failed merge has said it already.
+            if (*merged) log_database_error(real_accounts[i], error.what());
+        }
     }
+    if (const std::uint64_t others = answers_.take_other_trades())
+        lib::log_info("[CustomDTCClient] Trades reçus hors des requêtes de ce cycle, ignorés : %s", others);
 
     lib::log_info("[CustomDTCClient] Sync globale terminée");
     return pause(pauses_.between_cycles);
 }
 
-bool CustomDTCClient::merge_account(const std::string& account, std::int64_t history_request,
-                                    std::chrono::steady_clock::time_point deadline) {
+std::optional<bool> CustomDTCClient::merge_account(const std::string& account, std::int64_t history_request,
+                                                   std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         const HistoryAnswers::State state = answers_.wait_for(history_request, deadline);
-        if (state == HistoryAnswers::State::stopped) return false;
+        if (state == HistoryAnswers::State::stopped) return std::nullopt;
+        if (state == HistoryAnswers::State::not_stored) {
+            log_database_error(account, answers_.error_of(history_request).value_or(""));
+            log_unmerged(account, state);
+            return false;
+        }
         if (state != HistoryAnswers::State::whole) {
-            lib::log_warning("[CustomDTCClient] Compte " + account + " non fusionné ce cycle : " +
-                             unmerged_reason(state));
+            log_unmerged(account, state);
             return true;
         }
         // A trade may have come between the wait and the merge's lock: then
         // the answer was not whole after all, and the wait goes on.
-        if (db.sync_trades_with_temp_if(account, [&] {
-                return answers_.state_of(history_request) == HistoryAnswers::State::whole;
-            }))
-            return true;
+        try {
+            if (db.sync_trades_with_temp_if(account, [&] {
+                    return answers_.state_of(history_request, deadline) == HistoryAnswers::State::whole;
+                }))
+                return true;
+        } catch (const DatabaseError& error) {
+            // Rolled back: the account's rows are as they were, and the next cycle tries again.
+            log_database_error(account, error.what());
+            log_unmerged(account, HistoryAnswers::State::not_stored);
+            return false;
+        }
     }
 }
 

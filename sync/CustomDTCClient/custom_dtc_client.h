@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,15 @@ namespace custom_dtc_client {
 inline constexpr std::string_view DB_NAME = "trades.db";
 inline constexpr std::int64_t DEFAULT_REQUEST_ID = 1234;
 
-// Where the client keeps its database and how long its cycle pauses.
+// Where the client keeps its database, how long its cycle pauses, and how
+// long a connection may stay silent before it is closed as dead.
 struct ClientSettings {
     std::filesystem::path db_path;
     CyclePauses pauses;
+    std::chrono::milliseconds silence_limit = dtc_client::SILENCE_LIMIT;
 
-    // trades.db in the executable's folder, and the shipped pauses unless
-    // the test-only pause setting is set.
+    // trades.db in the executable's folder, and the shipped pauses and
+    // silence limit unless the test-only settings are set.
     static ClientSettings shipped();
 };
 
@@ -38,11 +41,14 @@ struct ClientSettings {
 // The answers are stored as they arrive by the message handler, on the
 // engine's handler workers. All of them share `db`.
 //
-// An account is merged only from a whole history answer: after the fixed
-// answer wait the merge waits on while the account's answer is still
-// arriving (up to a limit), and an account whose answer is still arriving
-// then, whose connection closed in the middle of it, or whose trades could
-// not all be stored, keeps its rows this cycle (one WARNING line says why).
+// An account is merged only from a whole history answer of the cycle's own
+// request: after the fixed answer wait the merge waits on while the
+// account's answer is still arriving or has not begun (up to a limit), and
+// an account whose answer is still arriving then, or whose connection
+// closed in the middle of it, keeps its rows this cycle (one WARNING line
+// says why). A database error while storing or merging an account's answers
+// is logged at ERROR with the account and leaves it unmerged this cycle; the
+// thread goes on, and the next cycle tries again.
 class CustomDTCClient : public dtc_client::DTCClient {
 public:
     // The program's construction: the process's command line (through the
@@ -99,9 +105,13 @@ private:
     // One cycle over the real accounts; false when the client stopped during it.
     bool run_cycle(const std::vector<std::string>& real_accounts);
     // Merges the account from the whole answer of `history_request`, or
-    // warns and leaves its rows; false when the client stopped meanwhile.
-    bool merge_account(const std::string& account, std::int64_t history_request,
-                       std::chrono::steady_clock::time_point deadline);
+    // warns and leaves its rows: nothing when the client stopped meanwhile,
+    // else false when a database error (logged) left it unmerged.
+    std::optional<bool> merge_account(const std::string& account, std::int64_t history_request,
+                                      std::chrono::steady_clock::time_point deadline);
+    // Records the account in `accounts`; the error's text when the
+    // database refused it (it is tried again next cycle).
+    std::optional<std::string> record_account(const std::string& account);
     // Waits `duration`, or less when the client stops; false when it stopped.
     bool pause(std::chrono::milliseconds duration);
     void wake_pauses();
@@ -109,6 +119,8 @@ private:
     CyclePauses pauses_;
     HistoryAnswers answers_;
     SyncMessageHandler handler_;
+    // Real accounts the database refused to record; only the synchronisation thread uses it.
+    std::vector<std::string> unrecorded_;
 
     std::mutex pause_mutex_;
     std::condition_variable pause_wakeup_;

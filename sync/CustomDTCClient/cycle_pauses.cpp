@@ -1,5 +1,6 @@
 #include "CustomDTCClient/cycle_pauses.h"
 
+#include "dtc_client/dtc_client.h"
 #include "lib/logging.h"
 
 #include <array>
@@ -52,6 +53,15 @@ CyclePauses cycle_pauses_from_environment() {
                      "\"history,answers,cycle,quiet,limit\"",
                      TEST_CYCLE_PAUSES_ENV);
     return CyclePauses{};
+}
+
+std::chrono::milliseconds silence_limit_from_environment() {
+    const char* text = std::getenv(std::string(TEST_HEARTBEAT_ENV).c_str());
+    if (text == nullptr) return dtc_client::SILENCE_LIMIT;
+    if (const auto interval = whole_milliseconds(text); interval && *interval > 0)
+        return 2 * std::chrono::milliseconds(*interval);
+    lib::log_warning("%s ignored: expected a heartbeat interval in milliseconds", TEST_HEARTBEAT_ENV);
+    return dtc_client::SILENCE_LIMIT;
 }
 
 }  // namespace custom_dtc_client

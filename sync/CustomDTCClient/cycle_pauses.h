@@ -34,4 +34,14 @@ std::optional<CyclePauses> parse_cycle_pauses(std::string_view text);
 // is logged at WARNING and ignored.
 CyclePauses cycle_pauses_from_environment();
 
+// Read only when set, for the end-to-end tests, which cannot wait four
+// minutes for a dead connection: the heartbeat interval in whole
+// milliseconds, of which a connection may stay silent two before it is
+// closed as dead. The logon still asks for the shipped interval.
+inline constexpr std::string_view TEST_HEARTBEAT_ENV = "KESTRUNE_TEST_HEARTBEAT_MS";
+
+// Twice the heartbeat interval the logon asks for, unless the test-only
+// setting is set; a malformed value is logged at WARNING and ignored.
+std::chrono::milliseconds silence_limit_from_environment();
+
 }  // namespace custom_dtc_client

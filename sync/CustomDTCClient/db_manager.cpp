@@ -430,13 +430,18 @@ void DBManager::insert_trade_temp(const lib::Json& trade_data) {
     insert_row(insert_trade_temp_sql(), staged_row(trade_data));
 }
 
-std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Json>& trades) {
+std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Json>& trades,
+                                                       const std::function<bool(std::size_t)>& admitted,
+                                                       std::size_t* staged) {
     std::vector<std::vector<Value>> rows;
+    std::vector<std::size_t> indexes;
     std::vector<std::string> errors;
     rows.reserve(trades.size());
-    for (const lib::Json& trade_data : trades) {
+    if (staged) *staged = 0;
+    for (std::size_t i = 0; i < trades.size(); ++i) {
         try {
-            rows.push_back(staged_row(trade_data));
+            rows.push_back(staged_row(trades[i]));
+            indexes.push_back(i);
         } catch (const std::logic_error& e) {  // a value that is not a number, a list where a value belongs
             errors.emplace_back(e.what());
         } catch (const nlohmann::json::exception& e) {  // a text that is not UTF-8
@@ -446,14 +451,18 @@ std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Js
     if (rows.empty()) return errors;
 
     std::lock_guard<std::mutex> hold(lock_);
+    std::size_t stored = 0;
     TransactionGuard tx(conn_);
     Statement st = conn_.prepare(insert_trade_temp_sql());
-    for (const auto& row : rows) {
-        st.bind_all(row);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (admitted && !admitted(indexes[r])) continue;
+        st.bind_all(rows[r]);
         st.run();
         st.reset();
+        ++stored;
     }
     tx.commit();
+    if (staged) *staged = stored;
     return errors;
 }
 

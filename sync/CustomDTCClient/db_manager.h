@@ -74,8 +74,13 @@ public:
     // syncs, so a writer draining a queue of answers commits them together.
     // A trade whose values cannot be converted is left out and its error text
     // returned (empty when every trade was stored); a database error stores
-    // none of them and passes to the caller.
-    std::vector<std::string> insert_trades_temp(const std::vector<lib::Json>& trades);
+    // none of them and passes to the caller. When given, `admitted` is asked
+    // for each trade (by its index) once the lock is held, so that what it
+    // says cannot change before the trade is committed; a trade it refuses
+    // is left out, and `staged`, when given, receives how many were stored.
+    std::vector<std::string> insert_trades_temp(const std::vector<lib::Json>& trades,
+                                                const std::function<bool(std::size_t)>& admitted = {},
+                                                std::size_t* staged = nullptr);
 
     // Merges the account's staged trades into trades, in one transaction:
     // 1. rows of the account whose hash was received take the received values

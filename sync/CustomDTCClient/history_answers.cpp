@@ -1,6 +1,7 @@
 #include "CustomDTCClient/history_answers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace custom_dtc_client {
 
@@ -23,20 +24,52 @@ void HistoryAnswers::begin_cycle() {
     answers_.clear();
 }
 
-void HistoryAnswers::expect(std::int64_t request_id) {
+void HistoryAnswers::expect(std::int64_t request_id, std::string account) {
     std::lock_guard hold(mutex_);
-    if (!find(request_id)) answers_.push_back(Answer{.request_id = request_id});
+    if (find(request_id)) return;
+    Answer& answer = answers_.emplace_back();
+    answer.request_id = request_id;
+    answer.account = std::move(account);
 }
 
 void HistoryAnswers::trade_received(std::int64_t request_id, Clock::time_point at) {
-    std::lock_guard hold(mutex_);
-    if (Answer* answer = find(request_id)) {
-        ++answer->received;
-        answer->last_received = std::max(answer->last_received, at);
+    bool started = false;
+    {
+        std::lock_guard hold(mutex_);
+        if (Answer* answer = find(request_id)) {
+            started = answer->received++ == 0;
+            answer->last_received = std::max(answer->last_received, at);
+        }
     }
+    // A wait on an answer that had received nothing waits for the deadline
+    // only; from its first trade on it follows the writes.
+    if (started) changed_.notify_all();
 }
 
-void HistoryAnswers::trades_written(std::span<const std::int64_t> request_ids, bool stored) {
+void HistoryAnswers::request_rejected(std::int64_t request_id) {
+    {
+        std::lock_guard hold(mutex_);
+        Answer* answer = find(request_id);
+        if (!answer) return;
+        answer->ended = true;
+    }
+    changed_.notify_all();
+}
+
+bool HistoryAnswers::admit(std::optional<std::int64_t> request_id) {
+    std::lock_guard hold(mutex_);
+    if (request_id && find(*request_id)) return true;
+    ++other_trades_;
+    return false;
+}
+
+std::uint64_t HistoryAnswers::take_other_trades() {
+    std::lock_guard hold(mutex_);
+    return std::exchange(other_trades_, 0);
+}
+
+void HistoryAnswers::trades_written(std::span<const std::int64_t> request_ids,
+                                    const std::optional<std::string>& error) {
     bool changed = false;
     {
         std::lock_guard hold(mutex_);
@@ -45,9 +78,22 @@ void HistoryAnswers::trades_written(std::span<const std::int64_t> request_ids, b
             // A trade of an earlier cycle, or an answer its cycle never reported.
             if (!answer || answer->written == answer->received) continue;
             ++answer->written;
-            answer->lost = answer->lost || !stored;
+            if (error && !answer->error) answer->error = *error;
             changed = true;
         }
+    }
+    if (changed) changed_.notify_all();
+}
+
+void HistoryAnswers::store_failed(const std::string& account, const std::string& error) {
+    bool changed = false;
+    {
+        std::lock_guard hold(mutex_);
+        for (Answer& answer : answers_)
+            if (answer.account == account && !answer.error) {
+                answer.error = error;
+                changed = true;
+            }
     }
     if (changed) changed_.notify_all();
 }
@@ -55,8 +101,10 @@ void HistoryAnswers::trades_written(std::span<const std::int64_t> request_ids, b
 void HistoryAnswers::connection_lost(Clock::time_point at) {
     {
         std::lock_guard hold(mutex_);
-        for (Answer& answer : answers_)
-            if (answer.received > 0 && at - answer.last_received < quiet_) answer.interrupted = true;
+        for (Answer& answer : answers_) {
+            if (answer.received == 0) answer.ended = true;
+            else if (at - answer.last_received < quiet_) answer.interrupted = true;
+        }
     }
     changed_.notify_all();
 }
@@ -69,9 +117,10 @@ void HistoryAnswers::stop() {
     changed_.notify_all();
 }
 
-HistoryAnswers::State HistoryAnswers::state_of(std::int64_t request_id, Clock::time_point now) const {
+HistoryAnswers::State HistoryAnswers::state_of(std::int64_t request_id, Clock::time_point deadline,
+                                               Clock::time_point now) const {
     std::lock_guard hold(mutex_);
-    return state_locked(find(request_id), now);
+    return state_locked(find(request_id), deadline, now);
 }
 
 HistoryAnswers::State HistoryAnswers::wait_for(std::int64_t request_id, Clock::time_point deadline) {
@@ -79,15 +128,21 @@ HistoryAnswers::State HistoryAnswers::wait_for(std::int64_t request_id, Clock::t
     for (;;) {
         const auto now = Clock::now();
         const Answer* answer = find(request_id);
-        const State state = state_locked(answer, now);
+        const State state = state_locked(answer, deadline, now);
         if (state != State::arriving || now >= deadline) return state;
-        // Trades still to be written wake the wait when they are; otherwise
-        // the answer is whole at the end of its quiet time, unless another
-        // trade comes meanwhile.
-        const auto wake = answer->received > answer->written ? deadline
-                                                             : std::min(deadline, answer->last_received + quiet_);
+        // Nothing received yet, or trades still to be written: woken when the
+        // answer starts or they are written; otherwise the answer is whole at
+        // the end of its quiet time, unless another trade comes meanwhile.
+        const bool woken = answer->received == 0 || answer->received > answer->written;
+        const auto wake = woken ? deadline : std::min(deadline, answer->last_received + quiet_);
         changed_.wait_until(hold, wake);
     }
+}
+
+std::optional<std::string> HistoryAnswers::error_of(std::int64_t request_id) const {
+    std::lock_guard hold(mutex_);
+    const Answer* answer = find(request_id);
+    return answer ? answer->error : std::nullopt;
 }
 
 HistoryAnswers::Answer* HistoryAnswers::find(std::int64_t request_id) { return answer_in(answers_, request_id); }
@@ -96,14 +151,16 @@ const HistoryAnswers::Answer* HistoryAnswers::find(std::int64_t request_id) cons
     return answer_in(answers_, request_id);
 }
 
-HistoryAnswers::State HistoryAnswers::state_locked(const Answer* answer, Clock::time_point now) const {
+HistoryAnswers::State HistoryAnswers::state_locked(const Answer* answer, Clock::time_point deadline,
+                                                   Clock::time_point now) const {
     if (stopped_) return State::stopped;
     // No such request this cycle: nothing of it can be in trades_temp.
     if (!answer) return State::whole;
+    if (answer->error) return State::not_stored;
     if (answer->interrupted) return State::interrupted;
-    if (answer->lost) return State::not_stored;
     if (answer->received > answer->written) return State::arriving;
-    if (answer->received > 0 && now - answer->last_received < quiet_) return State::arriving;
+    if (answer->received == 0) return answer->ended || now >= deadline ? State::whole : State::arriving;
+    if (now - answer->last_received < quiet_) return State::arriving;
     return State::whole;
 }
 

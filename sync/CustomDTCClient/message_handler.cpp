@@ -37,9 +37,12 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
         try {
             if (info) lib::log_info("[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE : %s", display_form(map));
             stage_trade(std::move(map), request_id, queued);
-        } catch (...) {
+        } catch (const std::exception& error) {
             // Not even queued: the answer's cycle must not take it as written.
-            if (!queued && request_id) report_written({&*request_id, 1}, false);
+            if (!queued && request_id) report_written({&*request_id, 1}, std::string(error.what()));
+            throw;
+        } catch (...) {
+            if (!queued && request_id) report_written({&*request_id, 1}, std::string("unknown error"));
             throw;
         }
     } else if (is_type(type, MESSAGE_TYPE_HISTORICAL_TRADES_REJECT)) {
@@ -48,23 +51,36 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
         if (info) lib::log_info("[CustomDTCClient] Reçu TRADE_ACCOUNT_RESPONSE : %s", display_form(map));
     } else if (is_type(type, ACCOUNT_BALANCE_UPDATE)) {
         if (info) lib::log_info("[CustomDTCClient] Reçu ACCOUNT_BALANCE_UPDATE : %s", message.to_JSON());
-        db_.insert_account_balance(balance_map(map));
+        store_for_account(map, [&] { db_.insert_account_balance(balance_map(map)); });
     } else if (is_type(type, POSITION_UPDATE)) {
         if (info) lib::log_info("[CustomDTCClient] Reçu POSITION_UPDATE : %s", message.to_JSON());
-        db_.insert_position_update(position_map(map));
+        store_for_account(map, [&] { db_.insert_position_update(position_map(map)); });
     } else if (lib::log_enabled(lib::LogLevel::DEBUG)) {
         lib::log_debug("[CustomDTCClient] Message non géré : Type=" + display_form(type) + ", " + message.to_JSON());
     }
 }
 
-void SyncMessageHandler::report_written(std::span<const std::int64_t> request_ids, bool stored) {
-    if (answers_ && !request_ids.empty()) answers_->trades_written(request_ids, stored);
+void SyncMessageHandler::report_written(std::span<const std::int64_t> request_ids,
+                                        const std::optional<std::string>& error) {
+    if (answers_ && !request_ids.empty()) answers_->trades_written(request_ids, error);
+}
+
+template <typename Store>
+void SyncMessageHandler::store_for_account(const lib::Json& map, Store&& store) {
+    try {
+        store();
+    } catch (const DatabaseError& error) {
+        const auto account = map.find("TradeAccount");
+        if (answers_ && account != map.end() && account->is_string())
+            answers_->store_failed(account->get<std::string>(), error.what());
+        throw;
+    }
 }
 
 void SyncMessageHandler::stage_trade(lib::Json trade, std::optional<std::int64_t> request_id, bool& queued) {
     std::unique_lock hold(queue_mutex_);
     pending_.push_back(std::move(trade));
-    if (request_id) pending_requests_.push_back(*request_id);
+    pending_requests_.push_back(request_id);
     queued = true;
     // The worker writing already will take this trade with its next group.
     if (writing_) return;
@@ -73,24 +89,33 @@ void SyncMessageHandler::stage_trade(lib::Json trade, std::optional<std::int64_t
     std::exception_ptr first_error;
     while (!pending_.empty()) {
         std::vector<lib::Json> group;
-        std::vector<std::int64_t> group_requests;
+        std::vector<std::optional<std::int64_t>> group_requests;
         group.swap(pending_);
         group_requests.swap(pending_requests_);
         hold.unlock();
+        std::vector<std::int64_t> followed;
+        for (const auto& id : group_requests)
+            if (id) followed.push_back(*id);
         // A trade refused for its values counts as written: no cycle will
         // ever store it, so its answer is as whole as it can be.
-        bool stored = false;
+        std::optional<std::string> lost;
         try {
-            const std::vector<std::string> refused = db_.insert_trades_temp(group);
-            stored = true;
-            staged_ += group.size() - refused.size();
+            std::size_t stored = 0;
+            const auto admitted = [&](std::size_t i) { return answers_->admit(group_requests[i]); };
+            const std::vector<std::string> refused =
+                answers_ ? db_.insert_trades_temp(group, admitted, &stored) : db_.insert_trades_temp(group, {}, &stored);
+            staged_ += stored;
             if (!refused.empty() && !first_error)
                 first_error = std::make_exception_ptr(std::invalid_argument(refused.front()));
-        } catch (...) {
+        } catch (const std::exception& error) {
             // This group is lost, as one message would be; the queue goes on.
+            lost = error.what();
+            if (!first_error) first_error = std::current_exception();
+        } catch (...) {
+            lost = "unknown error";
             if (!first_error) first_error = std::current_exception();
         }
-        report_written(group_requests, stored);
+        report_written(followed, lost);
         hold.lock();
     }
     writing_ = false;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace custom_dtc_client {
@@ -31,9 +32,13 @@ namespace custom_dtc_client {
 // the groups it is stored as fast as it arrives, and a trade is never held
 // back waiting for others (an idle writer commits it at once).
 //
-// When given `answers`, it reports there each trade of a history request once
-// the trade's group is written (or lost), so that the cycle can tell a whole
-// answer from one whose trades are still queued here.
+// When given `answers`, it stages only the trades of the current cycle's own
+// history requests (asked under the database lock, so that a cycle cannot
+// begin between the question and the commit), reports there each trade of a
+// history request once the trade's group is written (or lost), so that the
+// cycle can tell a whole answer from one whose trades are still queued here,
+// and reports a database error while storing an account's balance or
+// positions, so that the cycle leaves that account unmerged and says why.
 class SyncMessageHandler {
 public:
     explicit SyncMessageHandler(DBManager& db, HistoryAnswers* answers = nullptr);
@@ -53,14 +58,17 @@ private:
     // Queues the trade (and sets `queued`), then writes the queue unless
     // another worker already does.
     void stage_trade(lib::Json trade, std::optional<std::int64_t> request_id, bool& queued);
-    void report_written(std::span<const std::int64_t> request_ids, bool stored);
+    void report_written(std::span<const std::int64_t> request_ids, const std::optional<std::string>& error);
+    // Runs one store of the account's balance or positions.
+    template <typename Store>
+    void store_for_account(const lib::Json& map, Store&& store);
 
     DBManager& db_;
     HistoryAnswers* const answers_;
     std::mutex queue_mutex_;
     std::vector<lib::Json> pending_;
-    // The request ids of the queued trades that carry one, in any order.
-    std::vector<std::int64_t> pending_requests_;
+    // The request id of each queued trade, in the same order.
+    std::vector<std::optional<std::int64_t>> pending_requests_;
     bool writing_ = false;
     std::atomic<std::uint64_t> staged_{0};
 };

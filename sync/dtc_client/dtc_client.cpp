@@ -214,7 +214,8 @@ void DTCClient::connect_once() {
     callbacks.on_error = [this](const std::exception& error) { on_error(error); };
     callbacks.on_close = [this] { on_close(); };
     callbacks.on_end = [this] { connection_ended(); };
-    auto connection = std::make_shared<WsConnection>(ioc_, args_.host, args_.port, std::move(callbacks));
+    auto connection =
+        std::make_shared<WsConnection>(ioc_, args_.host, args_.port, std::move(callbacks), silence_limit_);
     {
         std::lock_guard lock(connection_mutex_);
         dtc_ws_ = connection;

@@ -49,6 +49,9 @@ inline constexpr std::string_view TOTAL_NUMBER_MESSAGES = "TotalNumberMessages";
 inline constexpr std::string_view IS_FINAL_MESSAGE = "IsFinalMessage";
 inline constexpr std::string_view SYMBOL = "Symbol";
 inline constexpr std::chrono::seconds RECONNECT_DELAY{5};
+// A connection on which nothing has arrived for two of the heartbeat
+// intervals the logon asks for is dead: it is closed and opened again.
+inline constexpr std::chrono::milliseconds SILENCE_LIMIT = 2 * std::chrono::seconds(HEARTBEAT);
 // Workers that run the message handler; handlers may run at the same time
 // and in any order, so a small fixed pool replaces a thread per message.
 inline constexpr unsigned HANDLER_THREADS = 4;
@@ -210,6 +213,8 @@ public:
     int rest_port() const { return rest_port_; }
     // Whether received data messages are written to the debug log.
     bool log_data() const { return log_data_; }
+    // How long a connection may stay silent before it is closed as dead.
+    std::chrono::milliseconds silence_limit() const { return silence_limit_; }
 
     // ---- connection callbacks, run on the thread that runs `start` ----
 
@@ -244,6 +249,9 @@ protected:
     // Run on the receive thread for each message about to be handed off, in
     // the order of arrival, before a worker runs the hand-off. Default: nothing.
     virtual void before_hand_off(const dtc::MessageRecord& message);
+    // Sets the silence limit of the connections opened from now on (0: none);
+    // before `start`.
+    void set_silence_limit(std::chrono::milliseconds limit) { silence_limit_ = limit; }
     // Run by `stop` on the thread that calls it, once `stopping()` is true,
     // so that a derived program's own waits can end at once. Must not block.
     virtual void on_stopping();
@@ -279,6 +287,7 @@ private:
     int trade_mode_ = 0;
     int rest_port_ = DEFAULT_REST_PORT;
     bool log_data_ = DEFAULT_LOG_DATA;
+    std::chrono::milliseconds silence_limit_ = SILENCE_LIMIT;
 
     std::atomic<bool> stop_{false};
     std::mutex stop_mutex_;

@@ -1,6 +1,7 @@
 #include "dtc_client/ws_connection.h"
 
 #include "dtc_client/dtc_client.h"
+#include "lib/logging.h"
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/connect.hpp>
@@ -29,11 +30,14 @@ constexpr std::chrono::seconds CLOSE_TIMEOUT{1};
 
 }  // namespace
 
-WsConnection::WsConnection(asio::io_context& ioc, std::string host, std::string port, WsCallbacks callbacks)
+WsConnection::WsConnection(asio::io_context& ioc, std::string host, std::string port, WsCallbacks callbacks,
+                           std::chrono::milliseconds silence_limit)
     : ioc_(ioc),
       resolver_(ioc),
       ws_(ioc),
       close_timer_(ioc),
+      silence_timer_(ioc),
+      silence_limit_(silence_limit),
       host_(std::move(host)),
       port_(std::move(port)),
       callbacks_(std::move(callbacks)) {}
@@ -90,7 +94,32 @@ void WsConnection::on_handshake(beast::error_code ec) {
         if (state_ == State::open && !writing_ && !queue_.empty()) kick = writing_ = true;
     }
     if (kick) do_write();
+    arm_silence_timer();
     do_read();
+}
+
+void WsConnection::arm_silence_timer() {
+    if (silence_limit_ <= std::chrono::milliseconds(0) || finished_) return;
+    // Re-arming cancels the earlier wait, whose handler then does nothing.
+    silence_timer_.expires_after(silence_limit_);
+    silence_timer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->on_silence(ec); });
+}
+
+void WsConnection::on_silence(beast::error_code ec) {
+    if (ec || finished_ || close_requested_) return;
+    // A server that stopped in the middle of a frame, or a link that died
+    // without a word, never ends the read: the connection is given up as
+    // after any other loss, and the reconnection follows.
+    const auto seconds = std::chrono::duration<double>(silence_limit_).count();
+    report(std::runtime_error("nothing received from the server for " + lib::sformat("%s", seconds) +
+                              " s: the connection is closed"));
+    close_requested_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::closed;
+    }
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
 }
 
 void WsConnection::do_read() {
@@ -101,6 +130,7 @@ void WsConnection::do_read() {
 
 void WsConnection::on_read(beast::error_code ec, std::size_t) {
     if (ec) return fail(ec, "read");
+    arm_silence_timer();
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
     try {
@@ -213,6 +243,7 @@ void WsConnection::finish() {
         queue_.clear();
     }
     close_timer_.cancel();
+    silence_timer_.cancel();
     try {
         if (callbacks_.on_close) callbacks_.on_close();
     } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -29,7 +30,10 @@ struct WsCallbacks {
 
 class WsConnection : public std::enable_shared_from_this<WsConnection> {
 public:
-    WsConnection(boost::asio::io_context& ioc, std::string host, std::string port, WsCallbacks callbacks);
+    // `silence_limit`: once open, a connection on which no message has
+    // arrived for this long is dead, and is closed (0: never).
+    WsConnection(boost::asio::io_context& ioc, std::string host, std::string port, WsCallbacks callbacks,
+                 std::chrono::milliseconds silence_limit = std::chrono::milliseconds(0));
 
     // Starts resolving, connecting and the handshake; the callbacks follow.
     void run();
@@ -55,6 +59,8 @@ private:
     void do_write();
     void on_write(boost::beast::error_code ec, std::size_t bytes);
     void do_close();
+    void arm_silence_timer();
+    void on_silence(boost::beast::error_code ec);
     void fail(boost::beast::error_code ec, const char* step);
     void report(const std::exception& error);
     void finish();
@@ -65,6 +71,9 @@ private:
     boost::beast::flat_buffer buffer_;
     // Limits the wait for the server's answer to our close.
     boost::asio::steady_timer close_timer_;
+    // Runs out when nothing has arrived for `silence_limit_`.
+    boost::asio::steady_timer silence_timer_;
+    std::chrono::milliseconds silence_limit_;
     std::string host_;
     std::string port_;
     WsCallbacks callbacks_;

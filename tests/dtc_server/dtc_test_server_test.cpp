@@ -261,6 +261,41 @@ TEST(DtcTestServer, a_close_in_the_middle_of_a_spread_answer_drops_the_rest) {
     EXPECT_EQ(client.last_error(), websocket::error::closed);
 }
 
+TEST(DtcTestServer, only_the_first_answers_of_a_type_are_slow_when_the_script_says_so) {
+    Scenario s = spread_history(1, 0);
+    s.replies[10100].delay_ms = 600000;
+    s.replies[10100].slow_answers = 1;
+    Server server(s);
+    server.start();
+    RawClient client(server.port());
+    client.log_on();
+
+    client.send(R"({"Type": 10100, "RequestID": 7, "TradeAccount": "ACC1"})");
+    client.send(R"({"Type": 10100, "RequestID": 8, "TradeAccount": "ACC1"})");
+    const auto trade = client.read_type(10102);
+    ASSERT_TRUE(trade);
+    EXPECT_EQ((*trade)["RequestID"], 8) << "the second answer goes out at once, the first ten minutes later";
+}
+
+TEST(DtcTestServer, a_stalled_connection_sends_half_a_frame_and_then_nothing_but_still_reads) {
+    Scenario s;
+    s.accounts = {"ACC1"};
+    s.heartbeat_interval_ms = 50;
+    s.disconnect.after_frames = 1;  // the logon
+    s.disconnect.mode = DisconnectMode::stall;
+    Server server(s);
+    server.start();
+    RawClient client(server.port());
+    client.send(logon_request);
+    ASSERT_TRUE(client.read_type(2)) << "the logon answer goes out before the stall";
+
+    client.send(R"({"Type": 400, "RequestID": 1})");
+    EXPECT_TRUE(server.wait_for_type(400, patience)) << "the client's frames are still read";
+    // Neither the account list nor a heartbeat: the frame begun never ends.
+    EXPECT_FALSE(client.read());
+    EXPECT_EQ(server.stats().open_connections, 1u);
+}
+
 TEST(DtcTestServer, a_new_script_applies_to_the_next_request) {
     Server server(account_scenario());
     server.start();

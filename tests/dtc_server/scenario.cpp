@@ -85,12 +85,13 @@ ReplyPolicy read_policy(const Json& v, const std::string& where) {
     r.member("delay_ms", [&](const Json& x, const std::string& w) { p.delay_ms = read_int(x, w); });
     r.member("duplicates", [&](const Json& x, const std::string& w) { p.duplicates = read_int(x, w); });
     r.member("spread_ms", [&](const Json& x, const std::string& w) { p.spread_ms = read_int(x, w); });
+    r.member("slow_answers", [&](const Json& x, const std::string& w) { p.slow_answers = read_int(x, w); });
     r.member("withhold", [&](const Json& x, const std::string& w) { p.withhold = read_bool(x, w); });
     r.member("reject", [&](const Json& x, const std::string& w) { p.reject = read_string(x, w); });
     r.member("messages", [&](const Json& x, const std::string& w) { p.messages = read_objects(x, w); });
     r.finish();
-    if (p.delay_ms < 0 || p.duplicates < 0 || p.spread_ms < 0)
-        fail(where, "delay_ms, duplicates and spread_ms must not be negative");
+    if (p.delay_ms < 0 || p.duplicates < 0 || p.spread_ms < 0 || p.slow_answers < 0)
+        fail(where, "delay_ms, duplicates, spread_ms and slow_answers must not be negative");
     return p;
 }
 
@@ -100,6 +101,7 @@ Json policy_to_json(const ReplyPolicy& p) {
     out["delay_ms"] = p.delay_ms;
     out["duplicates"] = p.duplicates;
     out["spread_ms"] = p.spread_ms;
+    out["slow_answers"] = p.slow_answers;
     out["withhold"] = p.withhold;
     if (p.reject) out["reject"] = *p.reject;
     if (p.messages) out["messages"] = *p.messages;
@@ -187,7 +189,8 @@ Scenario Scenario::from_json(const Json& value) {
             const std::string mode = read_string(x, w);
             if (mode == "close") s.disconnect.mode = DisconnectMode::close;
             else if (mode == "drop") s.disconnect.mode = DisconnectMode::drop;
-            else fail(w, "must be \"close\" or \"drop\"");
+            else if (mode == "stall") s.disconnect.mode = DisconnectMode::stall;
+            else fail(w, "must be \"close\", \"drop\" or \"stall\"");
         });
         d.finish();
     });
@@ -232,7 +235,9 @@ Json Scenario::to_json() const {
     out["disconnect"] = {{"after_frames", disconnect.after_frames},
                          {"after_ms", disconnect.after_ms},
                          {"connections", disconnect.connections},
-                         {"mode", disconnect.mode == DisconnectMode::drop ? "drop" : "close"}};
+                         {"mode", disconnect.mode == DisconnectMode::drop    ? "drop"
+                                  : disconnect.mode == DisconnectMode::stall ? "stall"
+                                                                             : "close"}};
     return out;
 }
 

@@ -22,6 +22,7 @@ struct ReplyPolicy {
     int delay_ms = 0;                          // wait before the answer goes out
     int duplicates = 0;                        // extra copies of the whole answer, sent right after it
     int spread_ms = 0;                         // send the answer's messages evenly over this long (0: at once)
+    int slow_answers = 0;                      // delay and spread only the first N answers of this type (0: all)
     bool withhold = false;                     // never answer this type
     std::optional<std::string> reject;         // answer with the type's reject message carrying this text
     std::optional<std::vector<Json>> messages; // canned answer replacing the built-in one
@@ -34,7 +35,9 @@ struct LogonScript {
     bool close_on_failure = false;             // close the connection after a refused logon
 };
 
-enum class DisconnectMode { close, drop };     // WebSocket close handshake, or the TCP socket closed at once
+// WebSocket close handshake, the TCP socket closed at once, or half a frame and then silence (the connection
+// left open, nothing sent any more, the client's frames still read).
+enum class DisconnectMode { close, drop, stall };
 
 struct DisconnectScript {
     int after_frames = 0;                      // close after handling this many received frames (0: never)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/asio/post.hpp>
 
 #include "dtc_server/answer_builder.h"
@@ -141,7 +142,10 @@ void ServerSession::handle(const ReceivedFrame& frame) {
         default: break;
     }
 
-    send_batch(answer_batch(build_answer(*scenario, frame.message), policy), policy.delay_ms, policy.spread_ms);
+    const bool slow =
+        policy.slow_answers <= 0 || state_->count_answer(type) <= static_cast<std::size_t>(policy.slow_answers);
+    send_batch(answer_batch(build_answer(*scenario, frame.message), policy), slow ? policy.delay_ms : 0,
+               slow ? policy.spread_ms : 0);
 }
 
 void ServerSession::handle_logon(const Scenario& scenario) {
@@ -256,7 +260,12 @@ bool ServerSession::disconnect_applies(const Scenario& scenario) const {
 }
 
 ServerSession::Outgoing ServerSession::disconnect_item(DisconnectMode mode) {
-    return {mode == DisconnectMode::drop ? Outgoing::Kind::drop : Outgoing::Kind::close, {}};
+    switch (mode) {
+        case DisconnectMode::drop: return {Outgoing::Kind::drop, {}};
+        case DisconnectMode::stall: return {Outgoing::Kind::stall, {}};
+        case DisconnectMode::close: break;
+    }
+    return {Outgoing::Kind::close, {}};
 }
 
 std::vector<ServerSession::Outgoing> ServerSession::answer_batch(const std::vector<Json>& answer,
@@ -303,7 +312,7 @@ void ServerSession::send_due(const std::shared_ptr<SpreadBatch>& batch) {
 }
 
 void ServerSession::enqueue(Outgoing item) {
-    if (closed_ || closing_) return;
+    if (closed_ || closing_ || stalled_) return;
     queue_.push_back(std::move(item));
     if (!writing_) do_write();
 }
@@ -329,6 +338,18 @@ void ServerSession::do_write() {
                 ws_.async_close(websocket::close_code::normal,
                                 beast::bind_front_handler(&ServerSession::on_close, shared_from_this()));
                 return;
+            case Outgoing::Kind::stall: {
+                // The start of an unmasked text frame that announces 64 bytes of payload, and only 20 of them:
+                // the peer's read waits for the rest for ever. Written past the WebSocket stream, which only
+                // writes whole frames.
+                stalled_ = true;
+                queue_.clear();
+                half_frame_ = std::string("\x81\x40", 2) + R"({"Type": 3, "NumDro)";
+                writing_ = true;
+                net::async_write(beast::get_lowest_layer(ws_).socket(), net::buffer(half_frame_),
+                                 [self = shared_from_this()](beast::error_code, std::size_t) { self->writing_ = false; });
+                return;
+            }
             case Outgoing::Kind::drop: {
                 closing_ = true;
                 queue_.clear();

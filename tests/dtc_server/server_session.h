@@ -31,7 +31,7 @@ public:
 private:
     struct Outgoing {
         // logged_on marks the point of the queue where the logon answer has gone out.
-        enum class Kind { text, close, drop, logged_on } kind = Kind::text;
+        enum class Kind { text, close, drop, stall, logged_on } kind = Kind::text;
         std::string text;
     };
     // An answer sent later or over a while: item i of n goes out at start + spread * i / (n - 1), every item at
@@ -90,6 +90,9 @@ private:
     bool writing_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    // Half a frame has gone out: nothing more is ever sent on this connection.
+    bool stalled_ = false;
+    std::string half_frame_;
     bool registered_ = false;
     bool logged_on_ = false;
     std::size_t connection_ = 0;

@@ -17,6 +17,12 @@ void ServerState::set_scenario(Scenario scenario) {
     std::lock_guard lock(mutex_);
     scenario_ = std::move(next);
     since_script_ = 0;
+    answers_since_script_.clear();
+}
+
+std::size_t ServerState::count_answer(int type) {
+    std::lock_guard lock(mutex_);
+    return ++answers_since_script_[type];
 }
 
 ServerState::Registration ServerState::register_session(std::weak_ptr<ServerSession> session) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     Registration register_session(std::weak_ptr<ServerSession> session);
     void session_closed(std::size_t connection, const std::string& reason);
     void note_probe(const std::string& reason);
+    // Counts one more answer to a request of `type` since the script was set, over every connection; returns
+    // its number, 1 for the first.
+    std::size_t count_answer(int type);
 
     // Checks and parses one frame, keeps it and hands it to the frame sink; returns the kept copy.
     ReceivedFrame record(std::size_t connection, bool text, std::string payload);
@@ -74,6 +78,7 @@ private:
     std::vector<std::pair<std::size_t, std::weak_ptr<ServerSession>>> sessions_;
     ServerStats stats_;
     std::size_t since_script_ = 0;
+    std::map<int, std::size_t> answers_since_script_;
     std::function<void(const ReceivedFrame&)> frame_sink_;
     std::function<void(const ServerEvent&)> event_sink_;
 };

@@ -1,4 +1,5 @@
-// When a history answer counts as whole, still arriving, interrupted or not stored, and what ends a wait for it.
+// When a history answer counts as whole, still arriving, interrupted or not stored, which trades may be staged,
+// and what ends a wait for it.
 #include "CustomDTCClient/history_answers.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ using Clock = HistoryAnswers::Clock;
 
 constexpr std::int64_t REQUEST = 2224;
 constexpr std::chrono::milliseconds QUIET{1000};
+// The merge's deadline in the table below, in milliseconds after the request.
+constexpr int DEADLINE = 60000;
 
 // One answer's story, every time in milliseconds after the request.
 struct StateCase {
@@ -33,20 +36,31 @@ struct StateCase {
     int written;                     // how many of them were written...
     bool stored;                     // ...and whether their write succeeded
     std::optional<int> closed_at;    // when the connection ended, if it did
+    bool rejected;                   // whether the server rejected the request
     int now;                         // when the state is asked for
     State expected;
 };
 
-const std::array<StateCase, 9> STATE_CASES{{
-    {"nothing_received_is_whole", {}, 0, true, std::nullopt, 0, State::whole},
-    {"a_trade_within_the_quiet_time_is_arriving", {0, 400}, 2, true, std::nullopt, 1399, State::arriving},
-    {"a_whole_quiet_time_after_the_last_trade_is_whole", {0, 400}, 2, true, std::nullopt, 1400, State::whole},
-    {"a_trade_received_but_not_written_is_arriving", {0, 400}, 1, true, std::nullopt, 60000, State::arriving},
-    {"a_close_while_trades_arrive_interrupts", {0, 400}, 2, true, 900, 60000, State::interrupted},
-    {"a_close_after_the_quiet_time_interrupts_nothing", {0, 400}, 2, true, 1400, 60000, State::whole},
-    {"a_close_before_any_trade_interrupts_nothing", {}, 0, true, 0, 60000, State::whole},
-    {"a_write_lost_to_the_database_is_not_stored", {0, 400}, 2, false, std::nullopt, 60000, State::not_stored},
-    {"a_lost_write_outweighs_trades_still_arriving", {0, 400}, 1, false, std::nullopt, 500, State::not_stored},
+const std::array<StateCase, 13> STATE_CASES{{
+    {"nothing_received_before_the_deadline_may_still_start", {}, 0, true, std::nullopt, false, DEADLINE - 1,
+     State::arriving},
+    {"nothing_received_by_the_deadline_is_an_answer_with_no_trade", {}, 0, true, std::nullopt, false, DEADLINE,
+     State::whole},
+    {"a_rejected_request_is_an_answer_with_no_trade_at_once", {}, 0, true, std::nullopt, true, 0, State::whole},
+    {"an_answer_started_late_is_arriving", {30000}, 1, true, std::nullopt, false, 30500, State::arriving},
+    {"an_answer_started_late_is_whole_after_its_quiet_time", {30000}, 1, true, std::nullopt, false, 31000,
+     State::whole},
+    {"a_trade_within_the_quiet_time_is_arriving", {0, 400}, 2, true, std::nullopt, false, 1399, State::arriving},
+    {"a_whole_quiet_time_after_the_last_trade_is_whole", {0, 400}, 2, true, std::nullopt, false, 1400, State::whole},
+    {"a_trade_received_but_not_written_is_arriving", {0, 400}, 1, true, std::nullopt, false, DEADLINE + 1,
+     State::arriving},
+    {"a_close_while_trades_arrive_interrupts", {0, 400}, 2, true, 900, false, DEADLINE, State::interrupted},
+    {"a_close_after_the_quiet_time_interrupts_nothing", {0, 400}, 2, true, 1400, false, DEADLINE, State::whole},
+    {"a_close_before_any_trade_ends_the_wait_for_it", {}, 0, true, 0, false, 1000, State::whole},
+    {"a_write_lost_to_the_database_is_not_stored", {0, 400}, 2, false, std::nullopt, false, DEADLINE,
+     State::not_stored},
+    {"a_lost_write_outweighs_trades_still_arriving", {0, 400}, 1, false, std::nullopt, false, 500,
+     State::not_stored},
 }};
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
@@ -59,13 +73,14 @@ TEST_P(AnswerState, follows_the_trades_their_writes_and_the_connection) {
     const auto at = [&](int ms) { return sent + std::chrono::milliseconds(ms); };
     HistoryAnswers answers(QUIET);
     answers.begin_cycle();
-    answers.expect(REQUEST);
+    answers.expect(REQUEST, "ACC1");
     for (const int ms : c.received_at) answers.trade_received(REQUEST, at(ms));
     const std::vector<std::int64_t> written(static_cast<std::size_t>(c.written), REQUEST);
-    answers.trades_written(written, c.stored);
+    answers.trades_written(written, c.stored ? std::nullopt : std::optional<std::string>("database or disk is full"));
     if (c.closed_at) answers.connection_lost(at(*c.closed_at));
+    if (c.rejected) answers.request_rejected(REQUEST);
 
-    EXPECT_EQ(answers.state_of(REQUEST, at(c.now)), c.expected);
+    EXPECT_EQ(answers.state_of(REQUEST, at(DEADLINE), at(c.now)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerState, ::testing::ValuesIn(STATE_CASES),
@@ -74,16 +89,62 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerState, ::testing::ValuesIn(STATE_CASES),
 TEST(HistoryAnswers, only_the_requests_of_the_current_cycle_are_followed) {
     HistoryAnswers answers(QUIET);
     const auto later = Clock::now() + 1h;
+    const auto passed = Clock::now();
     answers.expect(REQUEST);
     answers.trade_received(REQUEST + 1, later);  // never named by the cycle
-    EXPECT_EQ(answers.state_of(REQUEST + 1), State::whole);
+    EXPECT_EQ(answers.state_of(REQUEST + 1, passed), State::whole);
 
     answers.trade_received(REQUEST, later);
     answers.begin_cycle();
     answers.expect(REQUEST + 3);
     answers.trade_received(REQUEST, later);  // a late trade of the earlier cycle
-    EXPECT_EQ(answers.state_of(REQUEST), State::whole);
-    EXPECT_EQ(answers.state_of(REQUEST + 3), State::whole);
+    EXPECT_EQ(answers.state_of(REQUEST, passed), State::whole);
+    EXPECT_EQ(answers.state_of(REQUEST + 3, passed), State::whole);
+}
+
+TEST(HistoryAnswers, only_the_trades_of_the_current_requests_are_admitted_and_the_others_counted) {
+    HistoryAnswers answers(QUIET);
+    answers.expect(REQUEST);
+    EXPECT_TRUE(answers.admit(REQUEST));
+    answers.begin_cycle();
+    answers.expect(REQUEST + 3);
+    EXPECT_FALSE(answers.admit(REQUEST)) << "a late trade of the earlier cycle's request";
+    EXPECT_FALSE(answers.admit(std::nullopt)) << "a trade no request asked for";
+    EXPECT_TRUE(answers.admit(REQUEST + 3));
+    EXPECT_EQ(answers.take_other_trades(), 2u);
+    EXPECT_EQ(answers.take_other_trades(), 0u) << "counted once";
+}
+
+TEST(HistoryAnswers, a_database_error_of_the_account_leaves_its_answer_not_stored_with_the_error) {
+    HistoryAnswers answers(QUIET);
+    answers.expect(REQUEST, "ACC1");
+    answers.expect(REQUEST + 3, "ACC3");
+    answers.store_failed("ACC1", "attempt to write a readonly database");
+    answers.store_failed("ACC1", "a later error");
+    const auto passed = Clock::now();
+    EXPECT_EQ(answers.state_of(REQUEST, passed), State::not_stored);
+    EXPECT_EQ(answers.error_of(REQUEST), "attempt to write a readonly database");
+    EXPECT_EQ(answers.state_of(REQUEST + 3, passed), State::whole);
+    EXPECT_EQ(answers.error_of(REQUEST + 3), std::nullopt);
+}
+
+TEST(HistoryAnswers, a_wait_on_an_answer_not_begun_follows_it_once_it_starts) {
+    HistoryAnswers answers(std::chrono::milliseconds(0));
+    answers.expect(REQUEST);
+    const std::int64_t written[] = {REQUEST};
+    std::thread late_answer([&] {
+        answers.trade_received(REQUEST);
+        answers.trades_written(written);
+    });
+    // Ends on the write, long before the deadline.
+    EXPECT_EQ(answers.wait_for(REQUEST, Clock::now() + 1h), State::whole);
+    late_answer.join();
+}
+
+TEST(HistoryAnswers, a_wait_on_a_request_that_receives_nothing_ends_at_the_deadline_as_an_answer_with_no_trade) {
+    HistoryAnswers answers(QUIET);
+    answers.expect(REQUEST);
+    EXPECT_EQ(answers.wait_for(REQUEST, Clock::now() + 20ms), State::whole);
 }
 
 TEST(HistoryAnswers, a_wait_ends_when_the_last_received_trade_is_written) {
@@ -91,7 +152,7 @@ TEST(HistoryAnswers, a_wait_ends_when_the_last_received_trade_is_written) {
     answers.expect(REQUEST);
     answers.trade_received(REQUEST, Clock::now() - 2 * QUIET);
     const std::int64_t written[] = {REQUEST};
-    std::thread writer([&] { answers.trades_written(written, true); });
+    std::thread writer([&] { answers.trades_written(written); });
     EXPECT_EQ(answers.wait_for(REQUEST, Clock::now() + 1h), State::whole);
     writer.join();
 }
@@ -103,7 +164,7 @@ TEST(HistoryAnswers, a_wait_ends_when_the_connection_closes_in_the_middle_of_the
     const auto later = Clock::now() + 1h;
     answers.trade_received(REQUEST, later);
     const std::int64_t written[] = {REQUEST};
-    answers.trades_written(written, true);
+    answers.trades_written(written);
     std::thread connection([&] { answers.connection_lost(later); });
     EXPECT_EQ(answers.wait_for(REQUEST, Clock::now() + 1h), State::interrupted);
     connection.join();

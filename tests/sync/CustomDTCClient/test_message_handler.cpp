@@ -164,7 +164,7 @@ TEST_F(Handler, a_trade_that_cannot_be_stored_fails_only_its_own_call) {
 class HandlerReporting : public ::testing::Test {
 protected:
     HandlerReporting() {
-        answers_.expect(2224);
+        answers_.expect(2224, "ACC1");
         for (int i = 0; i < 3; ++i) answers_.trade_received(2224);
     }
 
@@ -179,16 +179,35 @@ TEST_F(HandlerReporting, an_answer_is_whole_once_its_last_trade_is_written) {
     const auto bad = received(R"({"Type":10102,"RequestID":2224,"TradeAccount":"ACC1","EntryPrice":"cheap"})");
     handler_.on_message_thread(*received(trade_text(1)));
     EXPECT_THROW(handler_.on_message_thread(*bad), std::invalid_argument);
-    EXPECT_EQ(answers_.state_of(2224), HistoryAnswers::State::arriving);
+    EXPECT_EQ(answers_.state_of(2224, HistoryAnswers::Clock::now()), HistoryAnswers::State::arriving);
     handler_.on_message_thread(*received(trade_text(2)));
     // The refused trade counts as written: no cycle could ever store it.
-    EXPECT_EQ(answers_.state_of(2224), HistoryAnswers::State::whole);
+    EXPECT_EQ(answers_.state_of(2224, HistoryAnswers::Clock::now()), HistoryAnswers::State::whole);
 }
 
 TEST_F(HandlerReporting, trades_lost_to_a_database_error_leave_the_answer_not_stored) {
     testing::exec(db_, "DROP TABLE trades_temp");
     for (int i = 0; i < 3; ++i) EXPECT_ANY_THROW(handler_.on_message_thread(*received(trade_text(i))));
-    EXPECT_EQ(answers_.state_of(2224), HistoryAnswers::State::not_stored);
+    EXPECT_EQ(answers_.state_of(2224, HistoryAnswers::Clock::now()), HistoryAnswers::State::not_stored);
+}
+
+TEST_F(HandlerReporting, a_late_trade_of_an_earlier_request_is_not_staged_but_counted) {
+    handler_.on_message_thread(*received(trade_text(1)));
+    answers_.begin_cycle();
+    answers_.expect(2227, "ACC1");
+    handler_.on_message_thread(*received(trade_text(2)));  // still carries 2224
+    EXPECT_EQ(rows_of(db_, "SELECT count(*) AS n FROM trades_temp"), std::vector<std::string>{R"({"n":1})"});
+    EXPECT_EQ(handler_.staged_trades(), 1u);
+    EXPECT_EQ(answers_.take_other_trades(), 1u);
+}
+
+TEST_F(HandlerReporting, a_balance_lost_to_a_database_error_leaves_the_account_not_stored) {
+    testing::exec(db_, "DROP TABLE account_balance");
+    EXPECT_THROW(handler_.on_message_thread(
+                     *received(R"({"Type":600,"RequestID":2225,"TradeAccount":"ACC1","CashBalance":50000.0})")),
+                 DatabaseError);
+    EXPECT_EQ(answers_.state_of(2224, HistoryAnswers::Clock::now()), HistoryAnswers::State::not_stored);
+    EXPECT_NE(answers_.error_of(2224).value_or("").find("no such table: account_balance"), std::string::npos);
 }
 
 }  // namespace

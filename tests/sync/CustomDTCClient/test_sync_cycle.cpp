@@ -83,7 +83,9 @@ protected:
     std::thread runner_;
 };
 
-constexpr CyclePauses QUICK{10ms, 300ms, 100ms};
+// An account with no trade is waited for up to the limit, as an answer that
+// may start late: a short one keeps these cycles quick.
+constexpr CyclePauses QUICK{10ms, 300ms, 100ms, 100ms, 300ms};
 
 TEST_F(SyncCycle, request_ids_follow_the_listed_real_accounts) {
     dtc_test::Scenario scenario;
@@ -153,7 +155,7 @@ TEST_F(SyncCycle, a_reconnection_starts_no_second_synchronisation_thread) {
     dtc_test::Scenario scenario;
     scenario.accounts = {"ACC1"};
     // The pause after the cycle outlasts the engine's 5-second reconnection delay.
-    start(scenario, CyclePauses{10ms, 300ms, 8000ms});
+    start(scenario, CyclePauses{10ms, 300ms, 8000ms, 1000ms, 300ms});
     ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:[CustomDTCClient] Sync globale terminée") >= 1; }));
     server_->disconnect_all();
     ASSERT_TRUE(wait_for_requests(7, 60s));
@@ -172,7 +174,7 @@ TEST_F(SyncCycle, a_stop_ends_the_wait_for_an_answer_still_arriving) {
         scenario.trades["ACC1"].push_back(dtc_test::Json{{"Symbol", "ESZ5"}, {"EntryDateTime", 1741100000 + 60 * i}});
     // One trade every 100 ms for a minute: the merge would wait its whole limit.
     scenario.replies[10100].spread_ms = 60000;
-    start(scenario, QUICK);
+    start(scenario, CyclePauses{10ms, 300ms, 100ms});
     // Ten trades take at least 900 ms, well past the 300 ms answer wait.
     ASSERT_TRUE(wait_until([&] { return client_->staged_trades() >= 10; }));
     client_->stop();
@@ -185,6 +187,64 @@ TEST_F(SyncCycle, a_stop_ends_the_wait_for_an_answer_still_arriving) {
     for (const auto& line : log_.lines()) warnings += line.rfind("WARNING:root:", 0) == 0;
     EXPECT_EQ(warnings, 0u);
     EXPECT_EQ(count_lines("INFO:root:[CustomDTCClient] Sync globale terminée"), 0u);
+}
+
+TEST_F(SyncCycle, an_answer_that_starts_after_the_answer_wait_is_merged_in_its_own_cycle) {
+    dtc_test::Scenario scenario;
+    scenario.accounts = {"ACC1"};
+    for (int i = 0; i < 5; ++i)
+        scenario.trades["ACC1"].push_back(dtc_test::Json{{"Symbol", "ESZ5"}, {"EntryDateTime", 1741100000 + 60 * i}});
+    // Nothing comes within the 300 ms answer wait; everything within the limit.
+    scenario.replies[10100].delay_ms = 1000;
+    start(scenario, CyclePauses{10ms, 300ms, 60000ms, 200ms, 30000ms});
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:[CustomDTCClient] Sync globale terminée") >= 1; }));
+    EXPECT_EQ(rows_of(client_->db, "SELECT count(*) AS n FROM trades"), std::vector<std::string>{R"({"n":5})"});
+}
+
+TEST_F(SyncCycle, a_rejected_history_request_is_not_waited_for) {
+    dtc_test::Scenario scenario;
+    scenario.accounts = {"ACC1"};
+    scenario.replies[10100].reject = "No history";
+    // With the shipped one-minute limit, a wait for an answer that never
+    // starts would outlast the test.
+    start(scenario, CyclePauses{10ms, 300ms, 60000ms});
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:[CustomDTCClient] Sync globale terminée") >= 1; },
+                           20s));
+    EXPECT_EQ(rows_of(client_->db, "SELECT status FROM sync_status"),
+              std::vector<std::string>{R"({"status":"SYNCED"})"});
+}
+
+TEST_F(SyncCycle, an_account_the_database_refuses_is_left_unmerged_and_recorded_once_it_can_be) {
+    {
+        DBManager db(dir_ / "trades.db");
+        testing::exec(db, "CREATE TRIGGER no_accounts BEFORE INSERT ON accounts BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    dtc_test::Scenario scenario;
+    scenario.accounts = {"ACC1"};
+    scenario.trades["ACC1"] = {dtc_test::Json{{"Symbol", "ESZ5"}, {"EntryDateTime", 1741100000}}};
+    start(scenario, CyclePauses{10ms, 300ms, 100ms, 100ms, 2000ms});
+    const std::string error = "ERROR:root:[CustomDTCClient] Erreur de base de données pour le compte ACC1 : ";
+    const auto errors = [&] {
+        std::size_t n = 0;
+        for (const auto& line : log_.lines()) n += line.rfind(error, 0) == 0;
+        return n;
+    };
+    // Refused when the thread starts, and again by the first cycle, which leaves the account unmerged.
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:[CustomDTCClient] Sync globale terminée") >= 1; }));
+    EXPECT_EQ(errors(), 2u);
+    EXPECT_EQ(count_lines("WARNING:root:[CustomDTCClient] Compte ACC1 non fusionné ce cycle : une erreur de base de "
+                          "données l'en a empêché"),
+              1u);
+    EXPECT_EQ(rows_of(client_->db, "SELECT count(*) AS n FROM trades"), std::vector<std::string>{R"({"n":0})"});
+
+    testing::exec(client_->db, "DROP TRIGGER no_accounts");
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:Compte inséré dans DB : ACC1") == 1; }));
+    const std::size_t done = count_lines("INFO:root:[CustomDTCClient] Sync globale terminée");
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:[CustomDTCClient] Sync globale terminée") > done; }));
+    EXPECT_EQ(rows_of(client_->db, "SELECT trade_account FROM accounts"),
+              std::vector<std::string>{R"({"trade_account":"ACC1"})"});
+    EXPECT_EQ(rows_of(client_->db, "SELECT count(*) AS n FROM trades"), std::vector<std::string>{R"({"n":1})"});
+    EXPECT_LE(errors(), 3u) << "at most the cycle that was under way when the cause went";
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ namespace e2e {
 namespace {
 
 // Short pauses: history 20 ms, answers 1.5 s, next cycle after 60 s (one
-// cycle per run) or 300 ms (several).
-constexpr const char* ONE_CYCLE = "20,1500,60000";
-constexpr const char* MANY_CYCLES = "20,1500,300";
+// cycle per run) or 300 ms (several); an account with no trade is waited
+// for up to the limit, as an answer that may start late, here 3 s more.
+constexpr const char* ONE_CYCLE = "20,1500,60000,1000,3000";
+constexpr const char* MANY_CYCLES = "20,1500,300,1000,3000";
 
 const std::vector<std::string> TRADE_COLUMNS{"trade_account", "open_datetime", "close_datetime", "symbol",
                                              "entry_price",   "exit_price",    "profit_loss",    "quantity",
