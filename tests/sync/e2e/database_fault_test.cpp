@@ -121,8 +121,9 @@ protected:
         server_.set_scenario(numbered_history(ACCOUNT, HISTORY + 1));
         Fault fault = inject(run);
         ASSERT_TRUE(run.wait_for_log(DATABASE_ERROR, 1, 180s)) << run.log();
-        if (fault.readable)
+        if (fault.readable) {
             EXPECT_EQ(difference(trades_by_id(db()), stored), "") << "nothing lost while the error lasts";
+        }
         fault.remove();
 
         // A cycle that starts once the cause is gone merges everything.

@@ -96,7 +96,9 @@ TEST_P(LateAnswer, after_three_cycles_every_trade_is_stored_once_under_its_id) {
     const std::size_t ignored = run.count_log("INFO:root:[CustomDTCClient] Trades reçus hors des requêtes de ce "
                                               "cycle, ignorés : ");
     // Logged once per cycle that saw some.
-    if (c.overlapping) EXPECT_GE(ignored, 1u) << "the tail of the long answer came in during the second cycle";
+    if (c.overlapping) {
+        EXPECT_GE(ignored, 1u) << "the tail of the long answer came in during the second cycle";
+    }
     EXPECT_LE(ignored, 3u);
     EXPECT_EQ(run.count_log("ERROR:root:"), 0u) << run.log();
 }
