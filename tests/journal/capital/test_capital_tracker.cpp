@@ -4,11 +4,13 @@
 #include "plan_summary.h"
 #include "shell_test_support.h"
 #include "suivi_capital_module.h"
+#include "theme_manager.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -67,6 +69,31 @@ void set_fields(CapitalTrackerWindow& window, const QString& capital, const QStr
   window.taux_edit->setText(rate);
   window.jours_spin->setValue(jours);
 }
+
+// The journal's look for the object's life: the theme's style sheet (none for
+// an empty name) and, when asked, the English translation.
+class JournalLook {
+ public:
+  JournalLook(const QString& theme, bool english) {
+    if (!theme.isEmpty()) {
+      qv::save_theme_config(theme);
+      qv::apply_theme();
+    }
+    if (english) {
+      if (!translator_.load(QString::fromUtf8(QV_QM_FILE))) qFatal("no English translation at %s", QV_QM_FILE);
+      QCoreApplication::installTranslator(&translator_);
+    }
+  }
+  ~JournalLook() {
+    QCoreApplication::removeTranslator(&translator_);
+    qApp->setStyleSheet(QString());
+  }
+  JournalLook(const JournalLook&) = delete;
+  JournalLook& operator=(const JournalLook&) = delete;
+
+ private:
+  QTranslator translator_;
+};
 
 // Types a result into a cell through the table's own editor.
 void type_into_cell(CapitalTrackerWindow& window, int row, const QString& text) {
@@ -444,6 +471,40 @@ class CapitalTrackerTest : public QObject {
     window.reset();
     QCoreApplication::processEvents();
     QCOMPARE(stored_plans(ws), QStringList{plan(u8("Compte_1"), u8("25000.0 0.03"), 260)});
+  }
+
+  // Every column header is shown whole at the width the open window gives
+  // it ("Prévision VS Réel" is wider than a default column), in French and in
+  // English, under the journal's style sheet and without one.
+  void every_header_fits_its_column_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("fr, BlackGold") << u8("BlackGold") << false;
+    QTest::newRow("en, BlackGold") << u8("BlackGold") << true;
+    QTest::newRow(u8("fr, Thème Clair").toUtf8().constData()) << u8("Thème Clair") << false;
+    QTest::newRow("fr, no style sheet") << QString() << false;
+    QTest::newRow("en, no style sheet") << QString() << true;
+  }
+  void every_header_fits_its_column() {
+    QFETCH(QString, theme);
+    QFETCH(bool, english);
+    Workspace ws;
+    const JournalLook look(theme, english);
+    CapitalTrackerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QHeaderView& header = *window.table_view->horizontalHeader();
+    QStringList cut;
+    for (int section = 0; section < header.count(); ++section) {
+      if (header.sectionSize(section) < header.sectionSizeHint(section)) {
+        cut << u8("%1: %2 pixels for %3")
+                   .arg(window.model->headerData(section, Qt::Horizontal).toString())
+                   .arg(header.sectionSize(section))
+                   .arg(header.sectionSizeHint(section));
+      }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u8("; "))));
+    QCOMPARE(header.sectionResizeMode(header.count() - 1), QHeaderView::Interactive);
   }
 
   void english_texts() {
