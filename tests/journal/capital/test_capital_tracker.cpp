@@ -4,7 +4,6 @@
 #include "plan_summary.h"
 #include "shell_test_support.h"
 #include "suivi_capital_module.h"
-#include "theme_manager.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +19,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTranslator>
+
+#include <optional>
 
 using capital_test::plan;
 using capital_test::summaries;
@@ -69,31 +70,6 @@ void set_fields(CapitalTrackerWindow& window, const QString& capital, const QStr
   window.taux_edit->setText(rate);
   window.jours_spin->setValue(jours);
 }
-
-// The journal's look for the object's life: the theme's style sheet (none for
-// an empty name) and, when asked, the English translation.
-class JournalLook {
- public:
-  JournalLook(const QString& theme, bool english) {
-    if (!theme.isEmpty()) {
-      qv::save_theme_config(theme);
-      qv::apply_theme();
-    }
-    if (english) {
-      if (!translator_.load(QString::fromUtf8(QV_QM_FILE))) qFatal("no English translation at %s", QV_QM_FILE);
-      QCoreApplication::installTranslator(&translator_);
-    }
-  }
-  ~JournalLook() {
-    QCoreApplication::removeTranslator(&translator_);
-    qApp->setStyleSheet(QString());
-  }
-  JournalLook(const JournalLook&) = delete;
-  JournalLook& operator=(const JournalLook&) = delete;
-
- private:
-  QTranslator translator_;
-};
 
 // Types a result into a cell through the table's own editor.
 void type_into_cell(CapitalTrackerWindow& window, int row, const QString& text) {
@@ -489,7 +465,13 @@ class CapitalTrackerTest : public QObject {
     QFETCH(QString, theme);
     QFETCH(bool, english);
     Workspace ws;
-    const JournalLook look(theme, english);
+    std::optional<shell_test::AppliedTheme> look;
+    if (!theme.isEmpty()) look.emplace(theme);
+    QTranslator translator;  // its end takes it off again
+    if (english) {
+      QVERIFY(translator.load(QString::fromUtf8(QV_QM_FILE)));
+      QCoreApplication::installTranslator(&translator);
+    }
     CapitalTrackerWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -358,8 +358,7 @@ class ThemeManagerTest : public QObject {
   void every_colour_button_text_stands_out() {
     QFETCH(QString, theme);
     Workspace ws;
-    qv::save_theme_config(theme);
-    qv::apply_theme();
+    const shell_test::AppliedTheme look(theme);
     CustomThemeDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -380,7 +379,6 @@ class ThemeManagerTest : public QObject {
       const double ratio = contrast_ratio(colour, text);
       if (ratio < 4.5) unreadable << u8("%1: %2 on %3 (%4)").arg(u8(row.key), text.name(), colour.name()).arg(ratio);
     }
-    qApp->setStyleSheet(QString());
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u8("; "))));
   }
 

@@ -4,7 +4,6 @@
 #include "main_window.h"
 #include "shell_test_support.h"
 #include "suggestions_file.h"
-#include "theme_manager.h"
 #include "trade_entry_test_support.h"
 
 #include <QAction>
@@ -20,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using shell_test::ModalResponder;
 using shell_test::Workspace;
@@ -183,17 +183,14 @@ class AddTradeTest : public QObject {
     QFETCH(QString, theme);
     QFETCH(bool, english);
     Workspace ws;
-    if (!theme.isEmpty()) {
-      qv::save_theme_config(theme);
-      qv::apply_theme();
-    }
+    std::optional<shell_test::AppliedTheme> look;
+    if (!theme.isEmpty()) look.emplace(theme);
     const std::unique_ptr<trade_entry_test::English> translation(english ? new trade_entry_test::English : nullptr);
     AddTradeDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const bool whole = placeholder_shown_whole(*dialog.edit_profit_loss);
-    qApp->setStyleSheet(QString());
-    QVERIFY2(whole, qPrintable(dialog.edit_profit_loss->placeholderText()));
+    QVERIFY2(placeholder_shown_whole(*dialog.edit_profit_loss),
+             qPrintable(dialog.edit_profit_loss->placeholderText()));
     QCOMPARE(dialog.minimumWidth(), 400);
   }
 
