@@ -16,7 +16,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <string_view>
 #include <utility>
@@ -37,6 +41,24 @@ QDateTimeEdit* trade_time_edit(QWidget* parent) {
   edit->setDisplayFormat(QLatin1String(TRADE_TIME_FORMAT));
   edit->setCalendarPopup(true);
   return edit;
+}
+
+// The narrowest width at which `edit` shows its placeholder whole: the text's
+// advance inside the blank the line edit keeps on each side of its text and
+// its margins, wrapped in its frame as its style measures it.
+int width_showing_placeholder(QLineEdit& edit) {
+  edit.ensurePolished();
+  constexpr int TEXT_BLANK = 2;
+  const QFontMetrics fm = edit.fontMetrics();
+  const QMargins margins = edit.textMargins() + edit.contentsMargins();
+  const int text_width = fm.horizontalAdvance(edit.placeholderText()) + std::max(0, -fm.minLeftBearing()) +
+                         2 * TEXT_BLANK + margins.left() + margins.right();
+  QStyleOptionFrame frame;
+  frame.initFrom(&edit);
+  frame.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &edit) : 0;
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text_width, fm.height()), &edit).width();
 }
 
 // A typed number, or 0.0 for a text that is none.
@@ -65,6 +87,8 @@ AddTradeDialog::AddTradeDialog(QWidget* parent) : QDialog(parent) {
   edit_exit_price = new QLineEdit(this);
   edit_profit_loss = new QLineEdit(this);
   edit_profit_loss->setPlaceholderText(tr("Laissez vide pour un calcul automatique."));
+  // The hint says how the field works: it is never cut short.
+  edit_profit_loss->setMinimumWidth(width_showing_placeholder(*edit_profit_loss));
   edit_quantity = new QLineEdit(this);
   edit_fees = new QLineEdit(this);
   combo_trade_type = new QComboBox(this);

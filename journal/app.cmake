@@ -64,6 +64,7 @@ add_library(quorvane_shell STATIC
   sync_client_process.cpp
   capital_data.cpp
   suivi_capital_module.cpp
+  calculator_fields.cpp
   risk_management_dialog.cpp
   averaging_down_dialog.cpp
   main_window.cpp

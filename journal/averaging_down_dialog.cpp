@@ -81,7 +81,9 @@ AveragingDownDialog::AveragingDownDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void AveragingDownDialog::calculate_averaging_down() {
-  const auto invalid = [this] { result_label->setText(tr("Veuillez saisir des valeurs numériques valides.")); };
+  const auto invalid = [this] {
+    qv::show_result(*result_label, tr("Veuillez saisir des valeurs numériques valides."));
+  };
 
   const auto values = qv::read_number_fields<FIELD_ROWS.size()>(*this, FIELD_ROWS);
   if (!values) {
@@ -97,14 +99,16 @@ void AveragingDownDialog::calculate_averaging_down() {
   if (is_buy) {
     effective_price = N + fee;
     if (!(effective_price < T && T < A)) {
-      result_label->setText(tr("Erreur : (Prix d'achat + frais) doit être < Prix moyen cible < Prix moyen actuel."));
+      qv::show_result(*result_label,
+                      tr("Erreur : (Prix d'achat + frais) doit être < Prix moyen cible < Prix moyen actuel."));
       return;
     }
     additional_qty_float = Q * (A - T) / (T - effective_price);
   } else {
     effective_price = N - fee;
     if (!(effective_price > T && T > A)) {
-      result_label->setText(tr("Erreur : (Prix de vente - frais) doit être > Prix moyen cible > Prix moyen actuel."));
+      qv::show_result(*result_label,
+                      tr("Erreur : (Prix de vente - frais) doit être > Prix moyen cible > Prix moyen actuel."));
       return;
     }
     additional_qty_float = Q * (T - A) / (effective_price - T);
@@ -169,5 +173,5 @@ void AveragingDownDialog::calculate_averaging_down() {
           {"pnl_ceil_ticks:.2f", two(at_ceil.pnl_ticks)},
           {"pnl_ceil_currency:.2f", two(at_ceil.pnl_currency)},
       });
-  result_label->setText(text_result);
+  qv::show_result(*result_label, text_result);
 }

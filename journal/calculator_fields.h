@@ -1,10 +1,12 @@
-// The number fields of the position calculators: a table of labelled line edits laid out in a form and read back as reals, the first unreadable one ending the reading; and the zero without sign their results print.
+// The number fields of the position calculators: a table of labelled line edits laid out in a form and read back as reals, the first unreadable one ending the reading; the zero without sign their results print; and the result label that is never cut.
 #pragma once
 
 #include "number_text.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
+
+class QLabel;
 
 #include <array>
 #include <cstddef>
@@ -53,5 +55,12 @@ std::optional<std::array<double, Count>> read_number_fields(const Dialog& dialog
 // `x` with the sign dropped from a zero, so that a floor, a ceiling or an
 // amount made from them prints as "0" or "0.00", never with a minus.
 inline double without_negative_zero(double x) { return x == 0.0 ? 0.0 : x; }
+
+// Shows `text` in a calculator's result label and widens the label's dialog
+// when one of its lines would not fit: the dialog's own minimum width keeps
+// its layout from growing it, so without this a long line (a long number, a
+// longer translation) would be cut. The dialog never shrinks here, and its
+// minimum width stays as it was set.
+void show_result(QLabel& label, const QString& text);
 
 }  // namespace qv

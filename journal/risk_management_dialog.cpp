@@ -62,7 +62,9 @@ RiskManagementDialog::RiskManagementDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void RiskManagementDialog::calculate_risk() {
-  const auto invalid = [this] { result_label->setText(tr("Veuillez saisir des valeurs numériques valides.")); };
+  const auto invalid = [this] {
+    qv::show_result(*result_label, tr("Veuillez saisir des valeurs numériques valides."));
+  };
 
   const auto values = qv::read_number_fields<7>(*this, FIELD_ROWS);
   if (!values) {
@@ -81,7 +83,7 @@ void RiskManagementDialog::calculate_risk() {
   const double risk_in_ticks = std::abs(entry - stop) / tick_step;
   const double risk_per_unit = risk_in_ticks * tick_value + fees;
   if (risk_per_unit == 0.0) {
-    result_label->setText(tr("Le risque par contrat ne peut pas être zéro."));
+    qv::show_result(*result_label, tr("Le risque par contrat ne peut pas être zéro."));
     return;
   }
   const double pos_size = risk_amt / risk_per_unit;
@@ -109,12 +111,12 @@ void RiskManagementDialog::calculate_risk() {
 
   const QString tgt = edit_target_price->text().trimmed();
   if (tgt.isEmpty()) {
-    result_label->setText(text);
+    qv::show_result(*result_label, text);
     return;
   }
   const std::optional<double> target = qv::parse_real_text(tgt);
   if (!target) {
-    result_label->setText(text + u'\n' + tr("Prix cible invalide."));
+    qv::show_result(*result_label, text + u'\n' + tr("Prix cible invalide."));
     return;
   }
   const double reward_in_ticks = std::abs(*target - entry) / tick_step;
@@ -123,5 +125,5 @@ void RiskManagementDialog::calculate_risk() {
   const double risk_money = risk_in_ticks * tick_value;
   const double rr = risk_money != 0.0 ? reward_per_unit / risk_money : std::numeric_limits<double>::infinity();
   text += qv::fill_placeholders(tr("\nRatio Risque/Rendement : {rr:.2f}"), {{"rr:.2f", qv::fixed_text(rr, 2)}});
-  result_label->setText(text);
+  qv::show_result(*result_label, text);
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
@@ -517,6 +518,14 @@ CapitalTrackerWindow::CapitalTrackerWindow() : QMainWindow(nullptr) {
   model = new CapitalModel(260, 25000.0, 0.03, std::nullopt, this);
   table_view = new QTableView(central);
   table_view->setModel(model);
+  // A column whose header is wider than the default section (the last one,
+  // "Prévision VS Réel") gets the room its header asks for, so that no header
+  // is cut; the others keep the default width, and all stay resizable.
+  table_view->ensurePolished();
+  QHeaderView* header = table_view->horizontalHeader();
+  for (int section = 0; section < header->count(); ++section) {
+    header->resizeSection(section, std::max(header->sectionSize(section), header->sectionSizeHint(section)));
+  }
   layout->addWidget(table_view);
   setCentralWidget(central);
 

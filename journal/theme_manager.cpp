@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
@@ -393,7 +394,31 @@ void apply_theme() {
 
 namespace {
 
-QString button_style(const QString& colour) { return QStringLiteral("background-color: ") + colour + u';'; }
+// The colour's relative luminance, 0 for black to 1 for white, as the
+// contrast of two colours on a screen is measured.
+double relative_luminance(const QColor& colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+// A colour button shows its colour as its background; its text is black or
+// white, whichever stands out more against that colour, so that the button
+// stays readable whatever colour it shows (the theme's text colour would
+// vanish on the button of that very colour). A value that names no colour
+// keeps the theme's text colour.
+QString button_style(const QString& colour) {
+  QString style = QStringLiteral("background-color: ") + colour + u';';
+  const QColor background(colour);
+  if (background.isValid()) {
+    // Contrast ratios (L1 + 0.05) / (L2 + 0.05) against black and against white.
+    const double luminance = relative_luminance(background);
+    const bool black_text = (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05);
+    style += black_text ? QStringLiteral(" color: #000000;") : QStringLiteral(" color: #ffffff;");
+  }
+  return style;
+}
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Shows one window of the capital and risk tools filled with sample values, for screenshots: capital_show tracker|chart|risk|averaging [en].
+// Shows one window of the capital and risk tools filled with sample values, for screenshots: capital_show tracker|chart|risk|averaging [fr|en] [long] (long: calculator inputs that give long numbers).
 #include "averaging_down_dialog.h"
 #include "capital_data.h"
 #include "risk_management_dialog.h"
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const char* which = argc > 1 ? argv[1] : "tracker";
+  const bool long_numbers = argc > 3 && std::strcmp(argv[3], "long") == 0;
   QTranslator translator;
   if (argc > 2 && std::strcmp(argv[2], "en") == 0 && translator.load(QString::fromUtf8(QV_QM_FILE))) {
     QCoreApplication::installTranslator(&translator);
@@ -44,9 +46,12 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<QWidget> window;
   std::unique_ptr<CapitalTrackerWindow> tracker;
+  QPushButton* calculate = nullptr;
   if (std::strcmp(which, "risk") == 0) {
     auto* dialog = new RiskManagementDialog();
-    const char* fields[] = {"10000", "1", "100.00", "95.00", "0.25", "12.5", "1.54", "110.00"};
+    const char* example[] = {"10000", "1", "100.00", "95.00", "0.25", "12.5", "1.54", "110.00"};
+    const char* large[] = {"123456789012", "2.5", "4321.75", "4300.25", "0.25", "12.5", "4.56", "4400.5"};
+    const char* const* fields = long_numbers ? large : example;
     QLineEdit* edits[] = {dialog->edit_account_balance,
                           dialog->edit_risk_percentage,
                           dialog->edit_entry_price,
@@ -56,16 +61,18 @@ int main(int argc, char** argv) {
                           dialog->edit_fees,
                           dialog->edit_target_price};
     for (int i = 0; i < 8; ++i) edits[i]->setText(QString::fromLatin1(fields[i]));
-    dialog->button_calculate->click();
+    calculate = dialog->button_calculate;
     window.reset(dialog);
   } else if (std::strcmp(which, "averaging") == 0) {
     auto* dialog = new AveragingDownDialog();
-    const char* fields[] = {"2", "100", "90", "96", "0.5", "0.25", "12.5"};
+    const char* example[] = {"2", "100", "90", "96", "0.5", "0.25", "12.5"};
+    const char* large[] = {"1234567", "98765.43", "90000.25", "98000", "2.5", "0.01", "10"};
+    const char* const* fields = long_numbers ? large : example;
     QLineEdit* edits[] = {dialog->edit_current_quantity, dialog->edit_current_avg, dialog->edit_purchase_price,
                           dialog->edit_target_avg,       dialog->edit_fee,         dialog->edit_tick_step,
                           dialog->edit_tick_value};
     for (int i = 0; i < 7; ++i) edits[i]->setText(QString::fromLatin1(fields[i]));
-    dialog->button_calculate->click();
+    calculate = dialog->button_calculate;
     window.reset(dialog);
   } else {
     tracker = std::make_unique<CapitalTrackerWindow>();
@@ -77,5 +84,7 @@ int main(int argc, char** argv) {
     }
   }
   window->show();
+  // A calculator computes once it is on screen, as after the trader's click.
+  if (calculate != nullptr) QTimer::singleShot(0, calculate, &QPushButton::click);
   return app.exec();
 }

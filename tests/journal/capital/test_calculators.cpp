@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <climits>
+#include <memory>
+
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 
@@ -76,6 +79,35 @@ struct English {
   ~English() { QCoreApplication::removeTranslator(&translator); }
   QTranslator translator;
 };
+
+// The lines of the label's text that it does not show whole at its present
+// size (none when every line fits), with the label's and its dialog's sizes.
+QStringList cut_lines(const QLabel& label) {
+  QStringList cut;
+  const QFontMetrics fm = label.fontMetrics();
+  const QRect room = label.contentsRect();
+  for (const QString& line : label.text().split(u'\n')) {
+    if (fm.horizontalAdvance(line) > room.width()) cut << line;
+  }
+  // The lines stacked from the top, as the label lays them out.
+  const int flags = int(label.alignment() & Qt::AlignHorizontal_Mask);
+  const QRect text = fm.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), flags, label.text());
+  if (text.height() > room.height()) {
+    cut << u8("(%1 lines, %2 pixels high, in %3 pixels)")
+               .arg(label.text().count(u'\n') + 1)
+               .arg(text.height())
+               .arg(room.height());
+  }
+  if (!label.window()->rect().contains(label.geometry())) cut << u8("(the label lies outside its dialog)");
+  if (!cut.isEmpty()) {
+    cut << u8("(label %1 x %2, dialog %3 x %4)")
+               .arg(room.width())
+               .arg(room.height())
+               .arg(label.window()->width())
+               .arg(label.window()->height());
+  }
+  return cut;
+}
 
 }  // namespace
 
@@ -479,6 +511,88 @@ class CalculatorsTest : public QObject {
     averaging.edit_fee->setText(u8("1,5"));
     averaging.button_calculate->click();
     QCOMPARE(averaging.result_label->text(), u8("Please enter valid numeric values."));
+  }
+
+  // Every kind of result, long numbers and long messages included, is shown
+  // whole in the open dialog, in French and in English: the dialog widens to
+  // its longest line and keeps its minimum width.
+  void every_result_line_fits_its_label_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("calculator");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QStringList>("fields");
+    const struct Case {
+      const char* name;
+      const char* calculator;
+      int side;
+      QStringList fields;
+    } cases[] = {
+        {"the worked example", "risk", 0,
+         {u8("10000"), u8("1"), u8("100.00"), u8("95.00"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110.00")}},
+        {"twelve-digit amounts", "risk", 0,
+         {u8("123456789012"), u8("2.5"), u8("4321.75"), u8("4300.25"), u8("0.25"), u8("12.5"), u8("4.56"),
+          u8("4400.5")}},
+        {"a balance of 1e300", "risk", 0,
+         {u8("1e300"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("110")}},
+        {"a ratio of 300 digits", "risk", 0,
+         {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("1e300")}},
+        {"the numbers message", "risk", 0,
+         {u8("abc"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("")}},
+        {"the zero-risk message", "risk", 0,
+         {u8("10000"), u8("1"), u8("100"), u8("100"), u8("0.25"), u8("12.5"), u8("0"), u8("")}},
+        {"an invalid target", "risk", 0,
+         {u8("10000"), u8("1"), u8("100"), u8("95"), u8("0.25"), u8("12.5"), u8("1.54"), u8("abc")}},
+        {"buy, the first example", "averaging", 0,
+         {u8("2"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")}},
+        {"sell, the second example", "averaging", 1,
+         {u8("1"), u8("100"), u8("110.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")}},
+        {"seven-digit amounts", "averaging", 0,
+         {u8("1234567"), u8("98765.43"), u8("90000.25"), u8("98000"), u8("2.5"), u8("0.01"), u8("10")}},
+        {"a position of 1e300", "averaging", 0,
+         {u8("1e300"), u8("100"), u8("90"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")}},
+        {"the buy order message", "averaging", 0,
+         {u8("2"), u8("100"), u8("95.5"), u8("96"), u8("0.5"), u8("0.25"), u8("12.5")}},
+        {"the sell order message", "averaging", 1,
+         {u8("1"), u8("100"), u8("104.5"), u8("104"), u8("0.5"), u8("0.5"), u8("5")}},
+        {"the numbers message", "averaging", 0,
+         {u8("2"), u8("100"), u8("90"), u8("96"), u8(""), u8("0.25"), u8("12.5")}},
+    };
+    for (const bool english : {false, true}) {
+      for (const Case& c : cases) {
+        QTest::addRow("%s, %s: %s", english ? "en" : "fr", c.calculator, c.name)
+            << english << u8(c.calculator) << c.side << c.fields;
+      }
+    }
+  }
+
+  void every_result_line_fits_its_label() {
+    QFETCH(bool, english);
+    QFETCH(QString, calculator);
+    QFETCH(int, side);
+    QFETCH(QStringList, fields);
+    std::unique_ptr<English> translation(english ? new English : nullptr);
+    std::unique_ptr<QDialog> dialog;
+    QLabel* label = nullptr;
+    QPushButton* calculate = nullptr;
+    if (calculator == u8("risk")) {
+      auto risk = std::make_unique<RiskManagementDialog>();
+      fill_risk(*risk, fields);
+      label = risk->result_label;
+      calculate = risk->button_calculate;
+      dialog = std::move(risk);
+    } else {
+      auto averaging = std::make_unique<AveragingDownDialog>();
+      fill_averaging(*averaging, averaging->trade_type_combo->itemText(side), fields);
+      label = averaging->result_label;
+      calculate = averaging->button_calculate;
+      dialog = std::move(averaging);
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    calculate->click();
+    QVERIFY(!label->text().isEmpty());
+    QTRY_VERIFY2_WITH_TIMEOUT(cut_lines(*label).isEmpty(), qPrintable(cut_lines(*label).join(u'\n')), 5000);
+    QCOMPARE(dialog->minimumWidth(), 350);
   }
 
   void menu_entries_open_each_calculator_over_the_main_window() {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTranslator>
+
+#include <optional>
 
 using capital_test::plan;
 using capital_test::summaries;
@@ -444,6 +447,46 @@ class CapitalTrackerTest : public QObject {
     window.reset();
     QCoreApplication::processEvents();
     QCOMPARE(stored_plans(ws), QStringList{plan(u8("Compte_1"), u8("25000.0 0.03"), 260)});
+  }
+
+  // Every column header is shown whole at the width the open window gives
+  // it ("Prévision VS Réel" is wider than a default column), in French and in
+  // English, under the journal's style sheet and without one.
+  void every_header_fits_its_column_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("fr, BlackGold") << u8("BlackGold") << false;
+    QTest::newRow("en, BlackGold") << u8("BlackGold") << true;
+    QTest::newRow(u8("fr, Thème Clair").toUtf8().constData()) << u8("Thème Clair") << false;
+    QTest::newRow("fr, no style sheet") << QString() << false;
+    QTest::newRow("en, no style sheet") << QString() << true;
+  }
+  void every_header_fits_its_column() {
+    QFETCH(QString, theme);
+    QFETCH(bool, english);
+    Workspace ws;
+    std::optional<shell_test::AppliedTheme> look;
+    if (!theme.isEmpty()) look.emplace(theme);
+    QTranslator translator;  // its end takes it off again
+    if (english) {
+      QVERIFY(translator.load(QString::fromUtf8(QV_QM_FILE)));
+      QCoreApplication::installTranslator(&translator);
+    }
+    CapitalTrackerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QHeaderView& header = *window.table_view->horizontalHeader();
+    QStringList cut;
+    for (int section = 0; section < header.count(); ++section) {
+      if (header.sectionSize(section) < header.sectionSizeHint(section)) {
+        cut << u8("%1: %2 pixels for %3")
+                   .arg(window.model->headerData(section, Qt::Horizontal).toString())
+                   .arg(header.sectionSize(section))
+                   .arg(header.sectionSizeHint(section));
+      }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u8("; "))));
+    QCOMPARE(header.sectionResizeMode(header.count() - 1), QHeaderView::Interactive);
   }
 
   void english_texts() {

@@ -68,6 +68,13 @@ Workspace::Workspace() : old_working_dir_(QDir::currentPath()) {
 
 Workspace::~Workspace() { QDir::setCurrent(old_working_dir_); }
 
+AppliedTheme::AppliedTheme(const QString& theme) {
+  qv::save_theme_config(theme);
+  qv::apply_theme();
+}
+
+AppliedTheme::~AppliedTheme() { qApp->setStyleSheet(QString()); }
+
 QString Workspace::path(const QString& name) const { return name.isEmpty() ? dir_.path() : dir_.filePath(name); }
 
 QString Workspace::make_folder(const QString& name) const {

@@ -44,6 +44,18 @@ class Workspace {
   QString old_working_dir_;
 };
 
+// The journal's look for the scope, as at its start: the theme chosen in the
+// working directory's theme settings file and applied (the application style
+// sheet and the chart defaults). The style sheet goes again at the end, so a
+// later test sees the toolkit's own look.
+class AppliedTheme {
+ public:
+  explicit AppliedTheme(const QString& theme);
+  ~AppliedTheme();
+  AppliedTheme(const AppliedTheme&) = delete;
+  AppliedTheme& operator=(const AppliedTheme&) = delete;
+};
+
 struct AccountFixture {
   QString name;
   double base_capital = 1000.0;  // not 0, so no base-capital question is asked

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using shell_test::ModalResponder;
 using shell_test::Workspace;
 
@@ -19,6 +21,18 @@ namespace {
 QString u8(const char* text) { return QString::fromUtf8(text); }
 
 QString dump(const qv::ThemeDefinition& theme) { return QString::fromStdString(theme.dump()); }
+
+// The contrast ratio of two colours on a screen, from 1 (the same) to 21
+// (black on white); 4.5 is the least that normal text needs to be read.
+double contrast_ratio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QString installed_custom_background() {
   const qv::ThemeDefinition* custom = qv::COLOR_THEMES.find(u8(qv::CUSTOM_THEME_KEY));
@@ -306,7 +320,7 @@ class ThemeManagerTest : public QObject {
     QVERIFY(left && right);
     QCOMPARE(left->count(), 16);
     QCOMPARE(right->count(), 15);
-    QCOMPARE(dialog.button_for(u8("background"))->styleSheet(), u8("background-color: #141414;"));
+    QCOMPARE(dialog.button_for(u8("background"))->styleSheet(), u8("background-color: #141414; color: #ffffff;"));
     QCOMPARE(dialog.icon_size_box()->value(), 16);
     // Saved at once without a change: BlackGold itself, all 32 keys.
     QCOMPARE(dump(dialog.get_theme()), dump(*qv::COLOR_THEMES.find(u8("BlackGold"))));
@@ -328,10 +342,44 @@ class ThemeManagerTest : public QObject {
     qv::ThemeDefinition expected = *qv::COLOR_THEMES.find(u8("Thème Bleu"));
     expected["graph_line"] = "#007acc";
     QCOMPARE(dump(dialog.get_theme()), dump(expected));
-    QCOMPARE(dialog.button_for(u8("graph_line"))->styleSheet(), u8("background-color: #007acc;"));
-    QCOMPARE(dialog.button_for(u8("background"))->styleSheet(), u8("background-color: #363636;"));
+    QCOMPARE(dialog.button_for(u8("graph_line"))->styleSheet(), u8("background-color: #007acc; color: #000000;"));
+    QCOMPARE(dialog.button_for(u8("background"))->styleSheet(), u8("background-color: #363636; color: #ffffff;"));
     QCOMPARE(QString::fromStdString(qv::COLOR_THEMES.find(u8("Thème Bleu"))->at("graph_line").get<std::string>()),
              u8("#007ACC"));
+  }
+
+  // Each row button's "Choisir" stands out against the colour the button
+  // shows, whatever the theme's own text colour (on the row of that very
+  // colour it would vanish), also after a colour is picked.
+  void every_colour_button_text_stands_out_data() {
+    QTest::addColumn<QString>("theme");
+    for (const char* theme : {"BlackGold", "Thème Clair", "Thème Foncé", "Thème Bleu"}) QTest::newRow(theme) << u8(theme);
+  }
+  void every_colour_button_text_stands_out() {
+    QFETCH(QString, theme);
+    Workspace ws;
+    const shell_test::AppliedTheme look(theme);
+    CustomThemeDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    {
+      // A light colour on one row, a dark one on another.
+      ModalResponder responder(
+          {ModalResponder::pick_colour(QColor(u8("#ffff66"))), ModalResponder::pick_colour(QColor(u8("#202020")))});
+      dialog.choose_color(u8("background"));
+      dialog.choose_color(u8("foreground"));
+    }
+    QStringList unreadable;
+    const qv::ThemeDefinition shown = dialog.get_theme();
+    for (const qv::ThemeColourRow& row : qv::THEME_COLOUR_ROWS) {
+      QPushButton* button = dialog.button_for(u8(row.key));
+      button->ensurePolished();
+      const QColor colour(QString::fromStdString(shown.at(row.key).get<std::string>()));
+      const QColor text = button->palette().color(QPalette::ButtonText);
+      const double ratio = contrast_ratio(colour, text);
+      if (ratio < 4.5) unreadable << u8("%1: %2 on %3 (%4)").arg(u8(row.key), text.name(), colour.name()).arg(ratio);
+    }
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u8("; "))));
   }
 
   void editor_keeps_a_stored_theme_as_it_is() {

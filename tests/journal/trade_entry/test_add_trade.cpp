@@ -10,6 +10,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFormLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 using shell_test::ModalResponder;
 using shell_test::Workspace;
@@ -43,6 +46,18 @@ QStringList form_labels(const QDialog& dialog) {
     labels << (label != nullptr ? label->text() : QString());
   }
   return labels;
+}
+
+// Whether the line edit draws its placeholder whole: over its own width, less
+// its right frame, its picture is that of a twin three times as wide, which
+// has all the room the text needs (a cut placeholder ends in an ellipsis).
+bool placeholder_shown_whole(QLineEdit& edit) {
+  QLineEdit twin(edit.parentWidget());
+  twin.setPlaceholderText(edit.placeholderText());
+  twin.resize(edit.width() * 3, edit.height());
+  twin.show();
+  const QRect compared(0, 0, edit.width() - 4, edit.height());
+  return edit.grab().toImage().copy(compared) == twin.grab().toImage().copy(compared);
 }
 
 // The typed trade of the worked example.
@@ -152,6 +167,31 @@ class AddTradeTest : public QObject {
              (QStringList{u8("text(\"\")"), u8("real(0.0)"), u8("real(0.0)"), u8("real(0.0)"), u8("real(0.0)"),
                           u8("real(0.0)"), u8("text(\"BUY\")"), u8("text(\"\")"), u8("integer(0)"),
                           u8("text(\"") + PLACEHOLDER + u8("\")"), u8("none")}));
+  }
+
+  // The profit field's hint is read whole in the open dialog, in French and
+  // in English, under the journal's style sheet and without one.
+  void the_profit_placeholder_is_shown_whole_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("fr, BlackGold") << u8("BlackGold") << false;
+    QTest::newRow("en, BlackGold") << u8("BlackGold") << true;
+    QTest::newRow("fr, no style sheet") << QString() << false;
+    QTest::newRow("en, no style sheet") << QString() << true;
+  }
+  void the_profit_placeholder_is_shown_whole() {
+    QFETCH(QString, theme);
+    QFETCH(bool, english);
+    Workspace ws;
+    std::optional<shell_test::AppliedTheme> look;
+    if (!theme.isEmpty()) look.emplace(theme);
+    const std::unique_ptr<trade_entry_test::English> translation(english ? new trade_entry_test::English : nullptr);
+    AddTradeDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(placeholder_shown_whole(*dialog.edit_profit_loss),
+             qPrintable(dialog.edit_profit_loss->placeholderText()));
+    QCOMPARE(dialog.minimumWidth(), 400);
   }
 
   void typed_values_in_insert_order() {
