@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QThread>
 
+#include <optional>
 #include <stdexcept>
 
 namespace shell_test {
@@ -133,6 +134,35 @@ long long count_rows(const QString& path, const char* sql, const std::vector<qv:
   if (!statement.step()) return -1;
   const qv::Value value = statement.column(0);
   return qv::is_integer(value) ? std::get<long long>(value) : -1;
+}
+
+struct WriteLock::Held {
+  qv::Connection connection;
+  std::optional<qv::Transaction> transaction;
+};
+
+WriteLock::WriteLock(const QString& path) : held_(std::make_unique<Held>()) {
+  held_->connection = qv::get_connection(path);
+  // BEGIN IMMEDIATE: the write lock is taken at once and kept until the end.
+  held_->transaction.emplace(held_->connection);
+}
+
+WriteLock::~WriteLock() = default;
+
+void WriteLock::release() {
+  held_->transaction.reset();
+  held_->connection.close();
+}
+
+std::vector<std::vector<qv::Value>> rows_of(const QString& path, const char* sql) {
+  qv::Connection connection = qv::get_connection(path);
+  qv::Statement statement = connection.prepare(sql);
+  std::vector<std::vector<qv::Value>> rows;
+  while (statement.step()) {
+    auto& row = rows.emplace_back();
+    for (int i = 0; i < statement.column_count(); ++i) row.push_back(statement.column(i));
+  }
+  return rows;
 }
 
 ModalResponder::ModalResponder(std::vector<Answer> answers) : answers_(std::move(answers)) {
