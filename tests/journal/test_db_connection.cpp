@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <chrono>
-#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -170,37 +168,19 @@ const std::array PASSPHRASE_CASES = {
 INSTANTIATE_TEST_SUITE_P(Table, PassphraseSetting, ::testing::ValuesIn(PASSPHRASE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Forms of a key file that nobody can read, root included.
-enum class Unreadable { Folder, BrokenLink, LinkToItself };
-
 struct UnreadableCase {
   const char* name;
-  Unreadable form;
+  test::UnreadableKeyFile form;
 };
 
-void make_unreadable(const QString& key_file, Unreadable form) {
-  const std::filesystem::path path(key_file.toStdString());
-  switch (form) {
-    case Unreadable::Folder:
-      ASSERT_TRUE(QDir().mkpath(key_file));
-      break;
-    case Unreadable::BrokenLink:
-      std::filesystem::create_symlink(path.string() + ".moved-away", path);
-      break;
-    case Unreadable::LinkToItself:
-      std::filesystem::create_symlink(path, path);
-      break;
-  }
-}
-
-class UnreadableKeyFile : public KeyedConnection, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableKeyFileOpen : public KeyedConnection, public ::testing::WithParamInterface<UnreadableCase> {};
 
 // Keyed with the built-in default, the file would open if the default stood
 // in for the key file: the error must name the key file instead.
-TEST_P(UnreadableKeyFile, is_an_open_failure_never_the_default) {
+TEST_P(UnreadableKeyFileOpen, is_an_open_failure_never_the_default) {
   FixtureDb(db(), Layout::Current, DB_KEY).exec("INSERT INTO accounts (trade_account, base_capital) VALUES ('ACC', 1);");
   const QString key_file = folder_.path(QString::fromLatin1(PASSPHRASE_FILE));
-  make_unreadable(key_file, GetParam().form);
+  test::make_unreadable_key_file(key_file, GetParam().form);
   const std::string expected =
       "cannot read the passphrase file " + QFileInfo(db()).absolutePath().toStdString() + "/trades.db.key";
   try {
@@ -216,11 +196,11 @@ TEST_P(UnreadableKeyFile, is_an_open_failure_never_the_default) {
 }
 
 const std::array UNREADABLE_CASES = {
-    UnreadableCase{"a_folder", Unreadable::Folder},
-    UnreadableCase{"a_broken_link", Unreadable::BrokenLink},
-    UnreadableCase{"a_link_to_itself", Unreadable::LinkToItself},
+    UnreadableCase{"a_folder", test::UnreadableKeyFile::Folder},
+    UnreadableCase{"a_broken_link", test::UnreadableKeyFile::BrokenLink},
+    UnreadableCase{"a_link_to_itself", test::UnreadableKeyFile::LinkToItself},
 };
-INSTANTIATE_TEST_SUITE_P(Table, UnreadableKeyFile, ::testing::ValuesIn(UNREADABLE_CASES),
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableKeyFileOpen, ::testing::ValuesIn(UNREADABLE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyedConnection, reads_the_key_file_beside_the_database) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qv {
@@ -18,39 +19,15 @@ namespace {
 
 using test::ScopedEnv;
 using test::TempFolder;
-
-// What is under the key file's name beside the database.
-enum class KeyFile { None, Text, Folder, BrokenLink, LinkToItself };
+using test::UnreadableKeyFile;
 
 struct RuleCase {
   const char* name;
-  const char* env;  // nullptr: unset
-  KeyFile key_file;
-  const char* text;      // the key file's content, for KeyFile::Text
-  const char* expected;  // "passphrase <value>", "default" or "error"
+  const char* env;                              // nullptr: unset
+  const char* text;                             // the key file's content; nullptr: no file
+  std::optional<UnreadableKeyFile> unreadable;  // a key file nobody can read instead
+  const char* expected;                         // "passphrase <value>", "default" or "error"
 };
-
-void make_key_file(const std::filesystem::path& path, KeyFile form, const char* text) {
-  switch (form) {
-    case KeyFile::None:
-      break;
-    case KeyFile::Text: {
-      QFile f(QString::fromStdString(path.string()));
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(text);
-      break;
-    }
-    case KeyFile::Folder:
-      std::filesystem::create_directory(path);
-      break;
-    case KeyFile::BrokenLink:
-      std::filesystem::create_symlink(path.string() + ".moved-away", path);
-      break;
-    case KeyFile::LinkToItself:
-      std::filesystem::create_symlink(path, path);
-      break;
-  }
-}
 
 std::string journal_reading(const std::filesystem::path& db) {
   try {
@@ -75,7 +52,14 @@ TEST_P(PassphraseRule, the_journal_reads_the_setting_as_kestrune_does) {
   TempFolder folder;
   const std::filesystem::path db = folder.path(QStringLiteral("trades.db")).toStdString();
   const std::filesystem::path key_file = db.parent_path() / "trades.db.key";
-  make_key_file(key_file, c.key_file, c.text);
+  const QString key_path = QString::fromStdString(key_file.string());
+  if (c.unreadable) {
+    test::make_unreadable_key_file(key_path, *c.unreadable);
+  } else if (c.text) {
+    QFile f(key_path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.text);
+  }
   ScopedEnv env(PASSPHRASE_ENV, c.env);
 
   const std::string journal = journal_reading(db);
@@ -88,18 +72,19 @@ TEST_P(PassphraseRule, the_journal_reads_the_setting_as_kestrune_does) {
 }
 
 const std::array RULE_CASES = {
-    RuleCase{"nothing_set", nullptr, KeyFile::None, nullptr, "default"},
-    RuleCase{"environment", "from-env", KeyFile::Text, "from-file\n", "passphrase from-env"},
-    RuleCase{"empty_environment_is_unset", "", KeyFile::Text, "from-file\n", "passphrase from-file"},
-    RuleCase{"first_line_without_crlf", nullptr, KeyFile::Text, "from-file\r\nsecond\n", "passphrase from-file"},
-    RuleCase{"no_line_end", nullptr, KeyFile::Text, "from-file", "passphrase from-file"},
-    RuleCase{"inner_blanks_kept", nullptr, KeyFile::Text, " a b \n", "passphrase  a b "},
-    RuleCase{"empty_key_file", nullptr, KeyFile::Text, "", "default"},
-    RuleCase{"empty_first_line", nullptr, KeyFile::Text, "\r\nsecond\n", "default"},
-    RuleCase{"a_folder", nullptr, KeyFile::Folder, nullptr, "error"},
-    RuleCase{"a_broken_link", nullptr, KeyFile::BrokenLink, nullptr, "error"},
-    RuleCase{"a_link_to_itself", nullptr, KeyFile::LinkToItself, nullptr, "error"},
-    RuleCase{"environment_before_an_unreadable_file", "from-env", KeyFile::Folder, nullptr, "passphrase from-env"},
+    RuleCase{"nothing_set", nullptr, nullptr, {}, "default"},
+    RuleCase{"environment", "from-env", "from-file\n", {}, "passphrase from-env"},
+    RuleCase{"empty_environment_is_unset", "", "from-file\n", {}, "passphrase from-file"},
+    RuleCase{"first_line_without_crlf", nullptr, "from-file\r\nsecond\n", {}, "passphrase from-file"},
+    RuleCase{"no_line_end", nullptr, "from-file", {}, "passphrase from-file"},
+    RuleCase{"inner_blanks_kept", nullptr, " a b \n", {}, "passphrase  a b "},
+    RuleCase{"empty_key_file", nullptr, "", {}, "default"},
+    RuleCase{"empty_first_line", nullptr, "\r\nsecond\n", {}, "default"},
+    RuleCase{"a_folder", nullptr, nullptr, UnreadableKeyFile::Folder, "error"},
+    RuleCase{"a_broken_link", nullptr, nullptr, UnreadableKeyFile::BrokenLink, "error"},
+    RuleCase{"a_link_to_itself", nullptr, nullptr, UnreadableKeyFile::LinkToItself, "error"},
+    RuleCase{"environment_before_an_unreadable_file", "from-env", nullptr, UnreadableKeyFile::Folder,
+             "passphrase from-env"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, PassphraseRule, ::testing::ValuesIn(RULE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -629,52 +629,40 @@ class AccountTabTest : public QObject {
   // wait) is an error over the dialog, which keeps what the trader typed; once
   // the cause is gone, OK again saves and the page reloads.
   void a_save_that_does_not_reach_the_database_keeps_the_dialog_open_data() {
-    QTest::addColumn<bool>("locked");
+    QTest::addColumn<int>("cause");
     QTest::addColumn<QString>("message");
     QTest::newRow("the trade was removed")
-        << false
+        << int(shell_test::SaveBlocker::TradeRemoved)
         << u8("Rien n'a été enregistré : ce trade n'est plus dans la base de données (la synchronisation l'a "
               "retiré ou il a été supprimé).");
     QTest::newRow("the database is locked")
-        << true
+        << int(shell_test::SaveBlocker::DatabaseLocked)
         << u8("Rien n'a été enregistré : la base de données est occupée par une autre écriture (database is "
               "locked). Réessayez dans un instant.");
   }
   void a_save_that_does_not_reach_the_database_keeps_the_dialog_open() {
-    QFETCH(bool, locked);
+    QFETCH(int, cause);
     QFETCH(QString, message);
     Workspace ws;
     PageOverDb p(ws, three_trades());
     show_page(*p.page);
     constexpr char ALL_TRADES[] = "SELECT * FROM trades ORDER BY id";
-    const std::vector<qv::Value> trade_1 = shell_test::rows_of(p.db, ALL_TRADES)[0];
     std::vector<std::vector<qv::Value>> stored;
     QStringList first_try;
-    bool saved_rows_unchanged = false;
+    bool nothing_written = false;
     ModalResponder responder({[&](QWidget* w) {
                                 auto* dialog = qobject_cast<TradeEvaluationDialog*>(w);
                                 dialog->remarks_edit->setText(u8("gardée"));
                                 dialog->eval_spin->setValue(4);
                                 dialog->emotion_combo->setCurrentText(u8("Confiant"));
-                                std::optional<shell_test::WriteLock> lock;
-                                if (locked) {
-                                  lock.emplace(p.db);
-                                } else {
-                                  shell_test::exec_sql(p.db, "DELETE FROM trades WHERE id = 1");
-                                }
+                                shell_test::SaveBlocker blocker(p.db, 1, shell_test::SaveBlocker::Cause(cause));
                                 stored = shell_test::rows_of(p.db, ALL_TRADES);
                                 dialog->accept();
                                 first_try = {dialog->isVisible() ? u8("open") : u8("closed"),
                                              dialog->remarks_edit->text(), QString::number(dialog->eval_spin->value()),
                                              dialog->emotion_combo->currentText()};
-                                if (lock) lock->release();
-                                saved_rows_unchanged = shell_test::rows_of(p.db, ALL_TRADES) == stored;
-                                if (!locked) {
-                                  shell_test::exec_sql(p.db,
-                                                       "INSERT INTO trades VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                       "?, ?, ?, ?, ?)",
-                                                       trade_1);
-                                }
+                                nothing_written = shell_test::rows_of(p.db, ALL_TRADES) == stored;
+                                blocker.clear();
                                 dialog->accept();
                               },
                               ModalResponder::accept()});
@@ -683,7 +671,7 @@ class AccountTabTest : public QObject {
     QCOMPARE(responder.texts().value(1), message);
     QCOMPARE(responder.seen().at(1).kind, u8("message"));
     QCOMPARE(first_try, (QStringList{u8("open"), u8("gardée"), u8("4"), u8("Confiant")}));
-    QVERIFY2(saved_rows_unchanged, "the failed save wrote something");
+    QVERIFY2(nothing_written, "the failed save wrote something");
     // The second try wrote the typed values, and the page shows them.
     QCOMPARE(account_view_test::query_value(p.db, "SELECT remarks FROM trades WHERE id = 1"), qv::Value(u8("gardée")));
     QCOMPARE(account_view_test::query_value(p.db, "SELECT evaluation FROM trades WHERE id = 1"), qv::Value(4.0));

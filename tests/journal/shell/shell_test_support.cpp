@@ -165,6 +165,34 @@ std::vector<std::vector<qv::Value>> rows_of(const QString& path, const char* sql
   return rows;
 }
 
+SaveBlocker::SaveBlocker(const QString& path, long long trade_id, Cause cause) : path_(path) {
+  if (cause == DatabaseLocked) {
+    lock_ = std::make_unique<WriteLock>(path);
+    return;
+  }
+  qv::Connection connection = qv::get_connection(path);
+  qv::Statement row = connection.prepare("SELECT * FROM trades WHERE id = ?");
+  row.bind(1, qv::Value(trade_id));
+  if (!row.step()) throw std::runtime_error("no trade to remove");
+  for (int i = 0; i < row.column_count(); ++i) removed_row_.push_back(row.column(i));
+  connection.prepare("DELETE FROM trades WHERE id = ?").bind(1, qv::Value(trade_id)).run();
+}
+
+SaveBlocker::~SaveBlocker() = default;
+
+void SaveBlocker::clear() {
+  if (lock_) {
+    lock_->release();
+    return;
+  }
+  if (removed_row_.empty()) return;
+  QString marks;
+  for (std::size_t i = 0; i < removed_row_.size(); ++i) marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+  const QByteArray sql = (QStringLiteral("INSERT INTO trades VALUES (") + marks + u')').toUtf8();
+  exec_sql(path_, sql.constData(), removed_row_);
+  removed_row_.clear();
+}
+
 ModalResponder::ModalResponder(std::vector<Answer> answers) : answers_(std::move(answers)) {
   qApp->installEventFilter(this);
 }

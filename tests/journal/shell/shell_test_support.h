@@ -78,6 +78,26 @@ class WriteLock {
 // holds before and after.
 std::vector<std::vector<qv::Value>> rows_of(const QString& path, const char* sql);
 
+// What keeps a save of a trade's annotation from such a database: the trade
+// removed behind the dialog's back (as a merge removes it), or the write lock
+// held by a second connection for longer than the busy wait.
+class SaveBlocker {
+ public:
+  enum Cause { TradeRemoved, DatabaseLocked };
+  SaveBlocker(const QString& path, long long trade_id, Cause cause);
+  ~SaveBlocker();
+  SaveBlocker(const SaveBlocker&) = delete;
+  SaveBlocker& operator=(const SaveBlocker&) = delete;
+  // Takes the cause away: the trade comes back as it was, under its id, or
+  // the lock is released.
+  void clear();
+
+ private:
+  QString path_;
+  std::vector<qv::Value> removed_row_;
+  std::unique_ptr<WriteLock> lock_;
+};
+
 // One dialog the code under test opened: its kind ("message", "input",
 // "file", "colour" or another class name), title and text (a message box's
 // text, an input's label).
