@@ -163,20 +163,19 @@ long long delete_trade(const QString& db_file, long long trade_id) {
   return write_one(db_file, "DELETE FROM trades WHERE id = ?", {Value(trade_id)});
 }
 
-void update_trade_evaluation(const QString& db_file, long long trade_id, const QString& remarks,
-                             double evaluation, const std::optional<QString>& emotion_state,
-                             const std::optional<QByteArray>& screenshot) {
+long long update_trade_evaluation(const QString& db_file, long long trade_id, const QString& remarks,
+                                  double evaluation, const std::optional<QString>& emotion_state,
+                                  const std::optional<QByteArray>& screenshot) {
   const Value stored_evaluation =
       (remarks.trimmed().isEmpty() && evaluation == 0.0) ? Value() : Value(evaluation);
   const Value emotion = emotion_state ? Value(*emotion_state) : Value();
   if (screenshot) {
-    write_one(db_file,
-              "UPDATE trades SET remarks = ?, evaluation = ?, emotion_state = ?, screenshot = ? WHERE id = ?",
-              {Value(remarks), stored_evaluation, emotion, Value(*screenshot), Value(trade_id)});
-  } else {
-    write_one(db_file, "UPDATE trades SET remarks = ?, evaluation = ?, emotion_state = ? WHERE id = ?",
-              {Value(remarks), stored_evaluation, emotion, Value(trade_id)});
+    return write_one(db_file,
+                     "UPDATE trades SET remarks = ?, evaluation = ?, emotion_state = ?, screenshot = ? WHERE id = ?",
+                     {Value(remarks), stored_evaluation, emotion, Value(*screenshot), Value(trade_id)});
   }
+  return write_one(db_file, "UPDATE trades SET remarks = ?, evaluation = ?, emotion_state = ? WHERE id = ?",
+                   {Value(remarks), stored_evaluation, emotion, Value(trade_id)});
 }
 
 void update_base_capital(const QString& db_file, const QString& account, double base_capital) {

@@ -52,10 +52,11 @@ long long delete_trade(const QString& db_file, long long trade_id);
 
 // Writes the trader's evaluation of a trade. The evaluation is stored as null
 // when the remarks are blank and the evaluation is 0. A null screenshot leaves
-// the stored one in place: this never clears an image.
-void update_trade_evaluation(const QString& db_file, long long trade_id, const QString& remarks,
-                             double evaluation, const std::optional<QString>& emotion_state,
-                             const std::optional<QByteArray>& screenshot);
+// the stored one in place: this never clears an image. Returns the number of
+// rows changed: 0 when no trade has this id (a merge removed it meanwhile).
+long long update_trade_evaluation(const QString& db_file, long long trade_id, const QString& remarks,
+                                  double evaluation, const std::optional<QString>& emotion_state,
+                                  const std::optional<QByteArray>& screenshot);
 
 void update_base_capital(const QString& db_file, const QString& account, double base_capital);
 

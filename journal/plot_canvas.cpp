@@ -11,6 +11,7 @@
 #include "number_text.h"
 #include "screenshot_file.h"
 #include "theme_manager.h"
+#include "trade_annotation.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -486,8 +487,8 @@ void PlotCanvas::_save_remarks(QDialog* dlg, const qv::Value& trade_id, const QS
   const double evaluation = ascii_digits(new_evaluation) ? new_evaluation.toDouble() : 0.0;
   try {
     if (!qv::is_integer(trade_id)) throw std::runtime_error("the trade has no id");
-    qv::update_trade_evaluation(db_file, std::get<long long>(trade_id), new_remarks, evaluation, new_emotion,
-                                new_screenshot);
+    qv::save_trade_annotation(db_file, std::get<long long>(trade_id), new_remarks, evaluation, new_emotion,
+                              new_screenshot);
     qv::show_message(this, QMessageBox::Information, tr("Enregistré"), tr("Détails enregistrés."));
   } catch (const std::exception& e) {
     if (self) qv::show_message(self.data(), QMessageBox::Critical, tr("Erreur"), QString::fromUtf8(e.what()));

@@ -12,6 +12,7 @@ target_link_libraries(quorvane_dialogs PUBLIC Qt6::Widgets)
 
 add_library(quorvane_trade_entry STATIC
   screenshot_file.cpp
+  trade_annotation.cpp
   customize_suggestions_dialog.cpp
   add_trade_dialog.cpp
   trade_evaluation_dialog.cpp

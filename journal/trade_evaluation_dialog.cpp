@@ -7,6 +7,7 @@
 #include "number_text.h"
 #include "screenshot_file.h"
 #include "suggestions_file.h"
+#include "trade_annotation.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -125,6 +126,16 @@ EvaluationValues TradeEvaluationDialog::get_values() const {
   return values;
 }
 
+void TradeEvaluationDialog::accept() {
+  if (save_) {
+    const QPointer<TradeEvaluationDialog> alive(this);
+    // A copy: the dialog may go, with its parent, while a message box runs.
+    const Save save = save_;
+    if (!save(get_values()) || !alive) return;
+  }
+  QDialog::accept();
+}
+
 bool evaluate_trade(QWidget* parent, const QString& db_file, const qv::TradeRow& trade) {
   const qv::Value& id = trade[qv::TRADE_ID];
   if (!qv::is_integer(id)) return false;
@@ -133,13 +144,19 @@ bool evaluate_trade(QWidget* parent, const QString& db_file, const qv::TradeRow&
   QString emotion_state = qv::value_text(trade[qv::TRADE_EMOTION_STATE]);
   if (emotion_state.isEmpty()) emotion_state = QString::fromLatin1(DEFAULT_TRADE_EMOTION);
 
-  const qv::ModalOutcome<TradeEvaluationDialog> run =
-      qv::run_modal_and_keep(new TradeEvaluationDialog(parent, remarks, evaluation.value_or(0.0), emotion_state, QString()));
-  if (!run.accepted) return false;
-  const EvaluationValues values = run.dialog->get_values();
-  // No screenshot read: the store keeps the trade's own, so an evaluation
-  // never removes an image.
-  qv::update_trade_evaluation(db_file, std::get<long long>(id), values.remarks, values.evaluation,
-                              values.emotion_state, values.screenshot);
-  return true;
+  auto* dialog = new TradeEvaluationDialog(parent, remarks, evaluation.value_or(0.0), emotion_state, QString());
+  const long long trade_id = std::get<long long>(id);
+  dialog->set_save([dialog, db_file, trade_id](const EvaluationValues& values) {
+    try {
+      // No screenshot read: the store keeps the trade's own, so an
+      // evaluation never removes an image.
+      qv::save_trade_annotation(db_file, trade_id, values.remarks, values.evaluation, values.emotion_state,
+                                values.screenshot);
+      return true;
+    } catch (const std::exception& e) {
+      qv::show_message(dialog, QMessageBox::Critical, TradeEvaluationDialog::tr("Erreur"), QString::fromUtf8(e.what()));
+      return false;
+    }
+  });
+  return qv::run_modal_and_keep(dialog).accepted;
 }

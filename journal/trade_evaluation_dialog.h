@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -52,6 +54,12 @@ class TradeEvaluationDialog : public QDialog {
   // Reads the screenshot file, when one is named, at each call.
   EvaluationValues get_values() const;
 
+  // Run by OK with the values, before the dialog closes: false keeps it open
+  // with everything the trader typed, for another try.
+  using Save = std::function<bool(const EvaluationValues&)>;
+  void set_save(Save save) { save_ = std::move(save); }
+  void accept() override;
+
   QLineEdit* remarks_edit = nullptr;
   QComboBox* remark_suggestions = nullptr;
   QSpinBox* eval_spin = nullptr;
@@ -59,13 +67,17 @@ class TradeEvaluationDialog : public QDialog {
   QLineEdit* screenshot_edit = nullptr;
   QPushButton* screenshot_button = nullptr;
   QPushButton* customize_button = nullptr;
+
+ private:
+  Save save_;
 };
 
 // Evaluates one stored trade of the database `db_file`: the dialog opens on
 // the trade's remarks (empty when none), evaluation (0 when none) and
 // emotional state ("Calme" when none or empty) with `parent` as parent and no
-// screenshot path; when it is accepted, the values are written into the
-// trade's row by its id, and a stored screenshot stays when no new file was
-// read. True when it wrote; false when the dialog was cancelled or went with
-// its parent. The store's errors reach the caller, and nothing is written then.
+// screenshot path; OK writes the values into the trade's row by its id, and a
+// stored screenshot stays when no new file was read. A write that does not
+// reach the database (the trade is gone, the store failed) is shown in a box
+// over the dialog, which stays open with what the trader typed. True when it
+// wrote; false when the dialog was cancelled or went with its parent.
 bool evaluate_trade(QWidget* parent, const QString& db_file, const qv::TradeRow& trade);

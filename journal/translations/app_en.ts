@@ -1817,6 +1817,10 @@ Risk/Reward ratio: {rr:.2f}</translation>
         <source>Fichiers image (*.png *.jpg *.bmp)</source>
         <translation>Image files (*.png *.jpg *.bmp)</translation>
     </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>advanced_stats_help</name>
@@ -2622,6 +2626,21 @@ Risk/Reward ratio: {rr:.2f}</translation>
     <message>
         <source>Erreur lors de la sauvegarde de theme_config.json :</source>
         <translation>Error while saving theme_config.json:</translation>
+    </message>
+</context>
+<context>
+    <name>trade_annotation</name>
+    <message>
+        <source>Rien n&apos;a été enregistré : la base de données est occupée par une autre écriture ({error}). Réessayez dans un instant.</source>
+        <translation>Nothing was saved: the database is busy with another write ({error}). Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;a été enregistré : {error}</source>
+        <translation>Nothing was saved: {error}</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;a été enregistré : ce trade n&apos;est plus dans la base de données (la synchronisation l&apos;a retiré ou il a été supprimé).</source>
+        <translation>Nothing was saved: this trade is no longer in the database (the synchronisation removed it or it was deleted).</translation>
     </message>
 </context>
 </TS>

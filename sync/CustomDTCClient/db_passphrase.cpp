@@ -19,13 +19,20 @@ std::string from_environment() {
 
 std::string from_key_file(const std::filesystem::path& db_file) {
     const std::filesystem::path key_file = db_file.parent_path() / PASSPHRASE_FILE_NAME;
+    const auto unreadable = [&key_file] {
+        return std::runtime_error("cannot read the passphrase file " + key_file.string());
+    };
+    // Anything under the key file's name counts, a broken link included: the
+    // user meant it to hold the passphrase.
     std::error_code ec;
-    if (!std::filesystem::exists(key_file, ec)) return "";
+    const std::filesystem::file_status status = std::filesystem::symlink_status(key_file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return "";
+    if (ec) throw unreadable();
     std::ifstream in(key_file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the passphrase file " + key_file.string());
+    if (!in) throw unreadable();
     std::string line;
     std::getline(in, line);
-    if (in.bad()) throw std::runtime_error("cannot read the passphrase file " + key_file.string());
+    if (in.bad()) throw unreadable();
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     return line;
 }

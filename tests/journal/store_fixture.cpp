@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QInputDialog>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace qv::test {
@@ -132,6 +134,21 @@ std::vector<std::vector<Value>> FixtureDb::query(const std::string& sql, const s
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) fail(db_, "step " + sql);
   return rows;
+}
+
+void make_unreadable_key_file(const QString& path, UnreadableKeyFile form) {
+  const std::filesystem::path key_file(QFile::encodeName(path).toStdString());
+  switch (form) {
+    case UnreadableKeyFile::Folder:
+      std::filesystem::create_directory(key_file);
+      break;
+    case UnreadableKeyFile::BrokenLink:
+      std::filesystem::create_symlink(key_file.string() + ".moved-away", key_file);
+      break;
+    case UnreadableKeyFile::LinkToItself:
+      std::filesystem::create_symlink(key_file, key_file);
+      break;
+  }
 }
 
 TempFolder::TempFolder() {

@@ -48,6 +48,11 @@ class FixtureDb {
 // The SQL of the synchronisation client's seven tables and four indexes.
 std::string kestrune_schema_sql(Layout layout);
 
+// Forms of a passphrase key file that nobody can read, root included.
+enum class UnreadableKeyFile { Folder, BrokenLink, LinkToItself };
+// Puts one of them at `path`.
+void make_unreadable_key_file(const QString& path, UnreadableKeyFile form);
+
 // A fresh temporary folder per test.
 class TempFolder {
  public:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <future>
@@ -165,6 +166,41 @@ const std::array PASSPHRASE_CASES = {
     PassphraseCase{"key_file_with_empty_first_line", nullptr, "\nsecond\n", DB_KEY},
 };
 INSTANTIATE_TEST_SUITE_P(Table, PassphraseSetting, ::testing::ValuesIn(PASSPHRASE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UnreadableCase {
+  const char* name;
+  test::UnreadableKeyFile form;
+};
+
+class UnreadableKeyFileOpen : public KeyedConnection, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// Keyed with the built-in default, the file would open if the default stood
+// in for the key file: the error must name the key file instead.
+TEST_P(UnreadableKeyFileOpen, is_an_open_failure_never_the_default) {
+  FixtureDb(db(), Layout::Current, DB_KEY).exec("INSERT INTO accounts (trade_account, base_capital) VALUES ('ACC', 1);");
+  const QString key_file = folder_.path(QString::fromLatin1(PASSPHRASE_FILE));
+  test::make_unreadable_key_file(key_file, GetParam().form);
+  const std::string expected =
+      "cannot read the passphrase file " + QFileInfo(db()).absolutePath().toStdString() + "/trades.db.key";
+  try {
+    get_connection(db());
+    FAIL() << "opened with the default in place of an unreadable key file";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.what(), expected);
+  }
+  EXPECT_THROW(fetch_all_accounts(db()), DbError);
+  // The environment variable comes before the key file, which is not read then.
+  ScopedEnv env(PASSPHRASE_ENV, DB_KEY);
+  EXPECT_EQ(fetch_all_accounts(db()).size(), 1u);
+}
+
+const std::array UNREADABLE_CASES = {
+    UnreadableCase{"a_folder", test::UnreadableKeyFile::Folder},
+    UnreadableCase{"a_broken_link", test::UnreadableKeyFile::BrokenLink},
+    UnreadableCase{"a_link_to_itself", test::UnreadableKeyFile::LinkToItself},
+};
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableKeyFileOpen, ::testing::ValuesIn(UNREADABLE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyedConnection, reads_the_key_file_beside_the_database) {

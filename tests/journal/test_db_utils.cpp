@@ -246,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TradeEvaluation, ::testing::ValuesIn(EVALUATION_
 
 TEST_F(TradeStore, evaluation_never_clears_a_screenshot) {
   const long long id = add_trade(ACC, QStringLiteral("2025-03-04 10:00:00"));
-  update_trade_evaluation(db(), id, QStringLiteral("r"), 2.0, std::nullopt, QByteArray("first"));
-  update_trade_evaluation(db(), id, QStringLiteral("r"), 2.0, std::nullopt, std::nullopt);
+  EXPECT_EQ(update_trade_evaluation(db(), id, QStringLiteral("r"), 2.0, std::nullopt, QByteArray("first")), 1);
+  EXPECT_EQ(update_trade_evaluation(db(), id, QStringLiteral("r"), 2.0, std::nullopt, std::nullopt), 1);
   EXPECT_EQ(query("SELECT screenshot, emotion_state FROM trades WHERE id = ?", {id})[0],
             (std::vector<Value>{QByteArray("first"), NONE}));
   update_trade_evaluation(db(), id, QStringLiteral("r"), 2.0, std::nullopt, QByteArray("second"));
@@ -257,7 +257,9 @@ TEST_F(TradeStore, evaluation_never_clears_a_screenshot) {
 TEST_F(TradeStore, writes_to_unknown_rows_change_nothing_and_raise_nothing) {
   add_account(ACC, 100.0);
   const long long id = add_trade(ACC, QStringLiteral("2025-03-04 10:00:00"));
-  EXPECT_NO_THROW(update_trade_evaluation(db(), id + 100, QStringLiteral("x"), 1.0, std::nullopt, std::nullopt));
+  long long changed = -1;
+  EXPECT_NO_THROW(changed = update_trade_evaluation(db(), id + 100, QStringLiteral("x"), 1.0, std::nullopt, std::nullopt));
+  EXPECT_EQ(changed, 0);
   EXPECT_NO_THROW(update_base_capital(db(), QStringLiteral("NOBODY"), 5.0));
   EXPECT_EQ(query("SELECT remarks FROM trades")[0][0], NONE);
   EXPECT_EQ(query("SELECT trade_account, base_capital FROM accounts"),

@@ -209,6 +209,13 @@ class KestruneRun {
     return process_.exitCode();
   }
 
+  // The exit status once the program ends by itself; nothing after a crash
+  // or a time-out.
+  std::optional<int> wait_for_end() {
+    if (!process_.waitForFinished(60000) || process_.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return process_.exitCode();
+  }
+
   std::string log() const {
     QFile f(log_file_);
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<no log>");
@@ -393,6 +400,30 @@ TEST_F(StoreOnKestruneDb, annotations_and_base_capital_survive_the_next_cycle_in
                        id(2) + ";ACC1;2025-03-06 14:53:20;2025-03-06 14:58:20;CLJ5;68.0;68.5;-37.13;3.0;0.0;UNKNOWN;;;;\r",
                        "5;ACC1;2025-03-08 14:53:20;2025-03-08 15:00:00;ZBM5;117.25;117.5;750.0;3.0;6.0;BUY;;;;\r",
                    }));
+}
+
+// A key file that nobody can read (a folder under its name, unreadable even
+// for root): Kestrune says so and stops before it creates a database, and the
+// journal's open fails naming the same file, never falling back to the
+// built-in passphrase.
+TEST_F(StoreOnKestruneDb, an_unreadable_key_file_stops_kestrune_and_fails_the_journal_s_open_alike) {
+  const QString key_file = folder_.path(QStringLiteral("trades.db.key"));
+  ASSERT_TRUE(QFile::remove(key_file));
+  ASSERT_TRUE(QDir().mkpath(key_file));
+
+  KestruneRun run(folder_.path(), ONE_CYCLE);
+  EXPECT_EQ(run.wait_for_end(), 1) << run.log();
+  EXPECT_FALSE(QFileInfo::exists(db()));
+
+  std::string journal_error;
+  try {
+    get_connection(db());
+  } catch (const DbError& e) {
+    journal_error = e.what();
+  }
+  EXPECT_EQ(journal_error, "cannot read the passphrase file " + key_file.toStdString());
+  EXPECT_EQ(run.log(), "ERROR:root:Erreur: " + journal_error + "\n");
+  EXPECT_FALSE(QFileInfo::exists(db())) << "the journal created a database";
 }
 
 }  // namespace

@@ -651,6 +651,61 @@ class AccountTabTest : public QObject {
     if (accept) QCOMPARE(p.page->table->item(0, 10)->text(), u8("4.0"));
   }
 
+  // A save that does not reach the database (the trade went with a merge, or
+  // the synchronisation client holds the write lock for longer than the busy
+  // wait) is an error over the dialog, which keeps what the trader typed; once
+  // the cause is gone, OK again saves and the page reloads.
+  void a_save_that_does_not_reach_the_database_keeps_the_dialog_open_data() {
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the trade was removed")
+        << int(shell_test::SaveBlocker::TradeRemoved)
+        << u8("Rien n'a été enregistré : ce trade n'est plus dans la base de données (la synchronisation l'a "
+              "retiré ou il a été supprimé).");
+    QTest::newRow("the database is locked")
+        << int(shell_test::SaveBlocker::DatabaseLocked)
+        << u8("Rien n'a été enregistré : la base de données est occupée par une autre écriture (database is "
+              "locked). Réessayez dans un instant.");
+  }
+  void a_save_that_does_not_reach_the_database_keeps_the_dialog_open() {
+    QFETCH(int, cause);
+    QFETCH(QString, message);
+    Workspace ws;
+    PageOverDb p(ws, three_trades());
+    show_page(*p.page);
+    constexpr char ALL_TRADES[] = "SELECT * FROM trades ORDER BY id";
+    std::vector<std::vector<qv::Value>> stored;
+    QStringList first_try;
+    bool nothing_written = false;
+    ModalResponder responder({[&](QWidget* w) {
+                                auto* dialog = qobject_cast<TradeEvaluationDialog*>(w);
+                                dialog->remarks_edit->setText(u8("gardée"));
+                                dialog->eval_spin->setValue(4);
+                                dialog->emotion_combo->setCurrentText(u8("Confiant"));
+                                shell_test::SaveBlocker blocker(p.db, 1, shell_test::SaveBlocker::Cause(cause));
+                                stored = shell_test::rows_of(p.db, ALL_TRADES);
+                                dialog->accept();
+                                first_try = {dialog->isVisible() ? u8("open") : u8("closed"),
+                                             dialog->remarks_edit->text(), QString::number(dialog->eval_spin->value()),
+                                             dialog->emotion_combo->currentText()};
+                                nothing_written = shell_test::rows_of(p.db, ALL_TRADES) == stored;
+                                blocker.clear();
+                                dialog->accept();
+                              },
+                              ModalResponder::accept()});
+    double_click_cell(*p.page, 0, 3);
+    QCOMPARE(responder.titles(), (QStringList{u8("Évaluation du Trade"), u8("Erreur")}));
+    QCOMPARE(responder.texts().value(1), message);
+    QCOMPARE(responder.seen().at(1).kind, u8("message"));
+    QCOMPARE(first_try, (QStringList{u8("open"), u8("gardée"), u8("4"), u8("Confiant")}));
+    QVERIFY2(nothing_written, "the failed save wrote something");
+    // The second try wrote the typed values, and the page shows them.
+    QCOMPARE(account_view_test::query_value(p.db, "SELECT remarks FROM trades WHERE id = 1"), qv::Value(u8("gardée")));
+    QCOMPARE(account_view_test::query_value(p.db, "SELECT evaluation FROM trades WHERE id = 1"), qv::Value(4.0));
+    QCOMPARE(account_view_test::column_texts(*p.page, 9).value(0), u8("gardée"));
+    QCOMPARE(account_view_test::column_texts(*p.page, 10).value(0), u8("4.0"));
+  }
+
   void a_real_screenshot_is_shown_stretched() {
     Workspace ws;
     std::vector<TradeSpec> trades = three_trades();

@@ -508,6 +508,65 @@ class PlotCanvasTest : public QObject {
     QCOMPARE(h.main.refreshes, 0);
   }
 
+  // A save that does not reach the database (the trade went with a merge, or
+  // the synchronisation client holds the write lock for longer than the busy
+  // wait) is an error: the dialog stays open with what the trader chose and
+  // nothing reloads; once the cause is gone, Save again stores it.
+  void a_save_that_does_not_reach_the_database_keeps_the_dialog_open_data() {
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the trade was removed")
+        << int(shell_test::SaveBlocker::TradeRemoved)
+        << QStringLiteral("Rien n'a été enregistré : ce trade n'est plus dans la base de données (la synchronisation "
+                          "l'a retiré ou il a été supprimé).");
+    QTest::newRow("the database is locked")
+        << int(shell_test::SaveBlocker::DatabaseLocked)
+        << QStringLiteral("Rien n'a été enregistré : la base de données est occupée par une autre écriture "
+                          "(database is locked). Réessayez dans un instant.");
+  }
+  void a_save_that_does_not_reach_the_database_keeps_the_dialog_open() {
+    QFETCH(int, cause);
+    QFETCH(QString, message);
+    Workspace ws;
+    const QString db = ws.path("trades.db");
+    shell_test::make_trades_db(db, {{"ACC-1", 1000.0}}, 2);
+    constexpr char ALL_TRADES[] = "SELECT * FROM trades ORDER BY id";
+    Hosted h(db);
+    h.plot(qv::fetch_all_trades_for_account(db, "ACC-1"));
+    std::vector<std::vector<qv::Value>> stored;
+    QStringList first_try;
+    int refreshes_after_first_try = -1;
+    bool nothing_written = false;
+    ModalResponder responder({[&](QWidget* d) {
+                                d->findChild<QComboBox*>("combo_rem")->setEditText(QStringLiteral("revu"));
+                                d->findChild<QComboBox*>("combo_eval")->setCurrentText(QStringLiteral("4"));
+                                d->findChild<QComboBox*>("combo_emot")->setCurrentText(QStringLiteral("Confiant"));
+                                shell_test::SaveBlocker blocker(db, 1, shell_test::SaveBlocker::Cause(cause));
+                                stored = shell_test::rows_of(db, ALL_TRADES);
+                                click_button(d, QDialogButtonBox::Save);
+                                const DialogView v = read_dialog(d);
+                                first_try = {d->isVisible() ? "open" : "closed", v.remark, v.evaluation, v.emotion};
+                                refreshes_after_first_try = h.main.refreshes;
+                                nothing_written = shell_test::rows_of(db, ALL_TRADES) == stored;
+                                blocker.clear();
+                                click_button(d, QDialogButtonBox::Save);
+                              },
+                              ModalResponder::accept(), ModalResponder::accept()});
+    // Point 0 is trade 1, the earlier one.
+    QVERIFY(press_point_and_wait(*h.canvas, point(*h.canvas, 0)));
+    QCOMPARE(responder.titles(), QStringList({"Détails du Trade", "Erreur", "Enregistré"}));
+    QCOMPARE(responder.texts().value(1), message);
+    QCOMPARE(first_try, QStringList({"open", "revu", "4", "Confiant"}));
+    QCOMPARE(refreshes_after_first_try, 0);
+    QVERIFY2(nothing_written, "the failed save wrote something");
+    QCOMPARE(h.main.refreshes, 1);
+    const std::vector<qv::TradeRow> after = qv::fetch_all_trades_for_account(db, "ACC-1");
+    QCOMPARE(std::get<long long>(after[0][qv::TRADE_ID]), 1LL);
+    QCOMPARE(qv::text_of(after[0][qv::TRADE_REMARKS]), QStringLiteral("revu"));
+    QCOMPARE(std::get<double>(after[0][qv::TRADE_EVALUATION]), 4.0);
+    QCOMPARE(qv::text_of(after[0][qv::TRADE_EMOTION_STATE]), QStringLiteral("Confiant"));
+  }
+
   void a_page_deleted_while_its_dialog_runs_leaves_nothing_behind() {
     Workspace ws;
     Hosted h(ws.path("trades.db"));

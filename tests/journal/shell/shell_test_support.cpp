@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QThread>
 
+#include <optional>
 #include <stdexcept>
 
 namespace shell_test {
@@ -140,6 +141,63 @@ long long count_rows(const QString& path, const char* sql, const std::vector<qv:
   if (!statement.step()) return -1;
   const qv::Value value = statement.column(0);
   return qv::is_integer(value) ? std::get<long long>(value) : -1;
+}
+
+struct WriteLock::Held {
+  qv::Connection connection;
+  std::optional<qv::Transaction> transaction;
+};
+
+WriteLock::WriteLock(const QString& path) : held_(std::make_unique<Held>()) {
+  held_->connection = qv::get_connection(path);
+  // BEGIN IMMEDIATE: the write lock is taken at once and kept until the end.
+  held_->transaction.emplace(held_->connection);
+}
+
+WriteLock::~WriteLock() = default;
+
+void WriteLock::release() {
+  held_->transaction.reset();
+  held_->connection.close();
+}
+
+std::vector<std::vector<qv::Value>> rows_of(const QString& path, const char* sql) {
+  qv::Connection connection = qv::get_connection(path);
+  qv::Statement statement = connection.prepare(sql);
+  std::vector<std::vector<qv::Value>> rows;
+  while (statement.step()) {
+    auto& row = rows.emplace_back();
+    for (int i = 0; i < statement.column_count(); ++i) row.push_back(statement.column(i));
+  }
+  return rows;
+}
+
+SaveBlocker::SaveBlocker(const QString& path, long long trade_id, Cause cause) : path_(path) {
+  if (cause == DatabaseLocked) {
+    lock_ = std::make_unique<WriteLock>(path);
+    return;
+  }
+  qv::Connection connection = qv::get_connection(path);
+  qv::Statement row = connection.prepare("SELECT * FROM trades WHERE id = ?");
+  row.bind(1, qv::Value(trade_id));
+  if (!row.step()) throw std::runtime_error("no trade to remove");
+  for (int i = 0; i < row.column_count(); ++i) removed_row_.push_back(row.column(i));
+  connection.prepare("DELETE FROM trades WHERE id = ?").bind(1, qv::Value(trade_id)).run();
+}
+
+SaveBlocker::~SaveBlocker() = default;
+
+void SaveBlocker::clear() {
+  if (lock_) {
+    lock_->release();
+    return;
+  }
+  if (removed_row_.empty()) return;
+  QString marks;
+  for (std::size_t i = 0; i < removed_row_.size(); ++i) marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+  const QByteArray sql = (QStringLiteral("INSERT INTO trades VALUES (") + marks + u')').toUtf8();
+  exec_sql(path_, sql.constData(), removed_row_);
+  removed_row_.clear();
 }
 
 ModalResponder::ModalResponder(std::vector<Answer> answers) : answers_(std::move(answers)) {

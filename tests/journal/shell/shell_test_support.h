@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,47 @@ void make_trades_db(const QString& path, const std::vector<AccountFixture>& acco
 // Runs one statement on such a database.
 void exec_sql(const QString& path, const char* sql, const std::vector<qv::Value>& params = {});
 long long count_rows(const QString& path, const char* sql, const std::vector<qv::Value>& params = {});
+
+// A second connection to such a database holding its write lock, as the
+// synchronisation client does while it merges an account: every writer waits
+// for it, and fails once its busy wait is over, until release() or the end of
+// the scope. It writes nothing itself.
+class WriteLock {
+ public:
+  explicit WriteLock(const QString& path);
+  ~WriteLock();
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  void release();
+
+ private:
+  struct Held;
+  std::unique_ptr<Held> held_;
+};
+
+// The rows of `sql`, every value with its kind, for comparing what a table
+// holds before and after.
+std::vector<std::vector<qv::Value>> rows_of(const QString& path, const char* sql);
+
+// What keeps a save of a trade's annotation from such a database: the trade
+// removed behind the dialog's back (as a merge removes it), or the write lock
+// held by a second connection for longer than the busy wait.
+class SaveBlocker {
+ public:
+  enum Cause { TradeRemoved, DatabaseLocked };
+  SaveBlocker(const QString& path, long long trade_id, Cause cause);
+  ~SaveBlocker();
+  SaveBlocker(const SaveBlocker&) = delete;
+  SaveBlocker& operator=(const SaveBlocker&) = delete;
+  // Takes the cause away: the trade comes back as it was, under its id, or
+  // the lock is released.
+  void clear();
+
+ private:
+  QString path_;
+  std::vector<qv::Value> removed_row_;
+  std::unique_ptr<WriteLock> lock_;
+};
 
 // One dialog the code under test opened: its kind ("message", "input",
 // "file", "colour" or another class name), title and text (a message box's

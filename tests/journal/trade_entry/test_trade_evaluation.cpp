@@ -339,14 +339,42 @@ class TradeEvaluationTest : public QObject {
     QCOMPARE(store.annotations(1), before);
   }
 
-  void a_store_error_reaches_the_caller() {
+  // A store error is shown over the dialog, in the trader's language, and the
+  // dialog stays open with what was typed; nothing is written.
+  void a_store_error_is_shown_over_the_open_dialog_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fr") << false << u8("Erreur") << u8("Rien n'a été enregistré : no such table: trades");
+    QTest::newRow("en") << true << u8("Error") << u8("Nothing was saved: no such table: trades");
+  }
+  void a_store_error_is_shown_over_the_open_dialog() {
+    QFETCH(bool, english);
     Workspace ws;
+    std::optional<trade_entry_test::English> translation;
+    if (english) translation.emplace();
     const EvaluatedDb store(ws);
     const qv::TradeRow trade = store.trade(1);
     shell_test::exec_sql(store.db, "DROP TABLE trades");
-    Opened opened;
-    ModalResponder responder({evaluate({u8("x"), 1, QString()}, opened)});
-    QVERIFY_THROWS_EXCEPTION(qv::DbError, evaluate_trade(nullptr, store.db, trade));
+    bool over_the_dialog = false;
+    QString kept;
+    ModalResponder responder({[&](QWidget* w) {
+                                TradeEvaluationDialog& dialog = evaluation_dialog(w);
+                                dialog.remarks_edit->setText(u8("tapée"));
+                                trade_entry_test::click(dialog, QDialogButtonBox::Ok);
+                                kept = dialog.isVisible() ? dialog.remarks_edit->text() : QString();
+                                trade_entry_test::click(dialog, QDialogButtonBox::Cancel);
+                              },
+                              [&](QWidget* box) {
+                                over_the_dialog = qobject_cast<TradeEvaluationDialog*>(box->parentWidget()) != nullptr;
+                                ModalResponder::accept()(box);
+                              }});
+    QVERIFY(!evaluate_trade(nullptr, store.db, trade));
+    QCOMPARE(responder.seen().size(), std::size_t{2});
+    QTEST(responder.titles().value(1), "title");
+    QTEST(responder.texts().value(1), "text");
+    QVERIFY(over_the_dialog);
+    QCOMPARE(kept, u8("tapée"));
   }
 
   void english_texts() {

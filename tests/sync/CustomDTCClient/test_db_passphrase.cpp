@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace custom_dtc_client::testing {
 namespace {
@@ -66,6 +69,33 @@ TEST_F(Passphrase, environment_wins_over_the_key_file_unless_empty) {
     EXPECT_EQ(database_passphrase(db_file), "from-the-environment");
     set_env("");
     EXPECT_EQ(database_passphrase(db_file), "from-the-file");
+}
+
+// Forms of a key file that nobody can read, root included: each one is an
+// error naming the file, never the default (which would key a second file).
+TEST_F(Passphrase, unreadable_key_file_is_an_error_never_the_default) {
+    const std::filesystem::path key_file = dir / std::string(PASSPHRASE_FILE_NAME);
+    const std::vector<std::pair<const char*, std::function<void()>>> forms = {
+        {"a folder", [&] { std::filesystem::create_directory(key_file); }},
+        {"a broken link", [&] { std::filesystem::create_symlink(key_file.string() + ".moved-away", key_file); }},
+        {"a link to itself", [&] { std::filesystem::create_symlink(key_file, key_file); }},
+    };
+    for (const auto& [name, make] : forms) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(key_file);
+        make();
+        try {
+            database_passphrase(db_file);
+            ADD_FAILURE() << "read an unreadable key file";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "cannot read the passphrase file " + key_file.string());
+        }
+        EXPECT_THROW(DBManager{db_file}, std::runtime_error);
+        EXPECT_FALSE(std::filesystem::exists(db_file)) << "no database keyed with the default";
+        set_env("from-the-environment");
+        EXPECT_EQ(database_passphrase(db_file), "from-the-environment");
+        set_env(nullptr);
+    }
 }
 
 TEST_F(Passphrase, manager_opens_with_the_setting) {
