@@ -1,0 +1,48 @@
+// Writes a long run of rows as a series of short transactions, so that the journal never waits long for the file.
+#pragma once
+
+#include "CustomDTCClient/sqlite_db.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+
+namespace custom_dtc_client {
+
+// A step ends once it holds this many rows of work, or has held the write
+// lock this long: the journal's store calls wait for the lock meanwhile.
+inline constexpr std::size_t MAX_STEP_ROWS = 5000;
+inline constexpr std::chrono::milliseconds MAX_STEP_TIME{40};
+
+// The transactions of one long write. Each step is one transaction that
+// leaves a whole file, so a program killed between two steps loses only the
+// steps still to come, which the next cycle writes again. A step that is not
+// committed (an error, the destructor) rolls back alone; the steps before it
+// stay. The caller holds whatever guards the connection.
+class SteppedWrite {
+public:
+    explicit SteppedWrite(Connection& conn, std::size_t max_rows = MAX_STEP_ROWS,
+                          std::chrono::milliseconds max_time = MAX_STEP_TIME);
+    SteppedWrite(const SteppedWrite&) = delete;
+    SteppedWrite& operator=(const SteppedWrite&) = delete;
+
+    // Opens a step when none is open; call before each row's statements.
+    void begin_row();
+    // Counts the row just written, and commits the step when it is full and
+    // `may_end` (false keeps rows that belong together in one step).
+    void end_row(bool may_end = true);
+    // Commits the open step, if any.
+    void commit();
+    // Whether a step is open (its rows not committed yet).
+    bool open() const { return step_.has_value(); }
+
+private:
+    Connection& conn_;
+    const std::size_t max_rows_;
+    const std::chrono::milliseconds max_time_;
+    std::optional<TransactionGuard> step_;
+    std::size_t rows_ = 0;
+    std::chrono::steady_clock::time_point began_{};
+};
+
+}  // namespace custom_dtc_client
