@@ -410,8 +410,15 @@ public:
 
 private:
     void run() {
-        // Long enough for any hold: a wait that gives up would hide the longest one.
-        sqlite3_busy_timeout(conn_.handle(), 600000);
+        // Tries again every millisecond, as the journal's connections do, and
+        // for long enough: a wait that gave up would hide the longest one.
+        sqlite3_busy_handler(
+            conn_.handle(),
+            [](void*, int tries) {
+                std::this_thread::sleep_for(1ms);
+                return tries < 600000 ? 1 : 0;
+            },
+            nullptr);
         while (running_) {
             const auto start = Clock::now();
             conn_.exec("BEGIN IMMEDIATE;");

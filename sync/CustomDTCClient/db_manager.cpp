@@ -149,6 +149,9 @@ constexpr std::string_view ANNOTATION_COLUMNS[] = {"remarks", "evaluation", "emo
 // with its staged copy and indexes fits in it.
 constexpr int CACHE_KIB = 128 * 1024;
 
+// Staged rows removed per step when a cycle empties trades_temp.
+constexpr std::size_t CLEAR_STEP_ROWS = 4000;
+
 constexpr int PRICE_DECIMALS = 4;
 constexpr int MONEY_DECIMALS = 2;
 
@@ -483,9 +486,22 @@ void DBManager::insert_position_update(const lib::Json& position_data) {
 
 void DBManager::clear_trades_temp() {
     std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    conn_.exec("DELETE FROM trades_temp;");
-    tx.commit();
+    // A large history in one DELETE would hold the lock for its whole
+    // length; each part is a step of its own, and the first row of a cycle
+    // is staged only once all of them are gone.
+    SteppedWrite steps(conn_, &pacer_, 1);
+    Statement remove =
+        conn_.prepare("DELETE FROM trades_temp WHERE id IN (SELECT id FROM trades_temp ORDER BY id LIMIT ?1);");
+    remove.bind(1, static_cast<std::int64_t>(CLEAR_STEP_ROWS));
+    for (;;) {
+        steps.begin_row();
+        remove.run();
+        remove.reset();
+        const bool more = conn_.changes() > 0;
+        steps.end_row();
+        if (!more) break;
+    }
+    steps.commit();
 }
 
 namespace {
@@ -552,7 +568,7 @@ void DBManager::insert_staged_rows(const std::vector<StagedRow>& rows, const std
     if (staged) *staged = 0;
     if (rows.empty()) return;
     std::lock_guard<std::mutex> hold(lock_);
-    SteppedWrite steps(conn_);
+    SteppedWrite steps(conn_, &pacer_);
     Statement st = conn_.prepare(insert_trade_temp_sql());
     std::size_t written = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -588,7 +604,7 @@ void DBManager::merge_locked(const std::string& current_account) {
     // whole history is compared.
     const MergePlan plan = plan_merge(conn_, account);
 
-    SteppedWrite steps(conn_);
+    SteppedWrite steps(conn_, &pacer_);
     Statement update = conn_.prepare(update_sql());
     update.bind(1, account);
     for (const std::int64_t id : plan.changed) {

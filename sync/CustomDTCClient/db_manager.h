@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CustomDTCClient/sqlite_db.h"
+#include "CustomDTCClient/write_steps.h"
 #include "lib/json_text.h"
 
 #include <cstdint>
@@ -149,6 +150,8 @@ private:
     std::filesystem::path db_path_;
     Connection conn_;
     std::mutex lock_;
+    // Under lock_: the stepped writes of staging and merging.
+    WritePacer pacer_;
 };
 
 // The balance map of a received account-balance message map: its eleven

@@ -1,12 +1,38 @@
 #include "CustomDTCClient/write_steps.h"
 
+#include <thread>
+
 namespace custom_dtc_client {
 
-SteppedWrite::SteppedWrite(Connection& conn, std::size_t max_rows, std::chrono::milliseconds max_time)
-    : conn_(conn), max_rows_(max_rows == 0 ? 1 : max_rows), max_time_(max_time) {}
+void WritePacer::before_write() {
+    const auto now = Clock::now();
+    // The lock was free for a while: the journal had its chance.
+    if (now - last_ended_ >= STEP_GAP) {
+        stretch_began_ = now;
+        return;
+    }
+    if (now - stretch_began_ < MAX_STEP_TIME) return;
+    std::this_thread::sleep_for(STEP_GAP);
+    stretch_began_ = Clock::now();
+}
+
+void WritePacer::after_write() { last_ended_ = Clock::now(); }
+
+SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, std::size_t max_rows,
+                           std::chrono::milliseconds max_time)
+    : conn_(conn), pacer_(pacer), max_rows_(max_rows == 0 ? 1 : max_rows), max_time_(max_time) {}
+
+SteppedWrite::~SteppedWrite() {
+    // An open step rolls back with its guard.
+    if (step_ && pacer_) {
+        step_.reset();
+        pacer_->after_write();
+    }
+}
 
 void SteppedWrite::begin_row() {
     if (step_) return;
+    if (pacer_) pacer_->before_write();
     step_.emplace(conn_);
     rows_ = 0;
     began_ = std::chrono::steady_clock::now();
@@ -22,6 +48,7 @@ void SteppedWrite::commit() {
     if (!step_) return;
     step_->commit();
     step_.reset();
+    if (pacer_) pacer_->after_write();
 }
 
 }  // namespace custom_dtc_client

@@ -10,9 +10,32 @@
 namespace custom_dtc_client {
 
 // A step ends once it holds this many rows of work, or has held the write
-// lock this long: the journal's store calls wait for the lock meanwhile.
-inline constexpr std::size_t MAX_STEP_ROWS = 5000;
-inline constexpr std::chrono::milliseconds MAX_STEP_TIME{40};
+// lock this long: the journal's store calls wait for the lock meanwhile, and
+// the commit that follows takes longer than the rows (each dirty page is
+// enciphered and written twice, to the journal file and to the database).
+inline constexpr std::size_t MAX_STEP_ROWS = 2500;
+inline constexpr std::chrono::milliseconds MAX_STEP_TIME{25};
+// After a stretch of steps that held the write lock for MAX_STEP_TIME with
+// no pause, the next one waits this long first, so that a store call of the
+// journal waiting for the lock gets it in between: SQLite's lock is no queue,
+// and a step begun right after a commit would win it again and again.
+inline constexpr std::chrono::milliseconds STEP_GAP{5};
+
+// Keeps the stretches of one connection's write transactions short.
+class WritePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Before a write transaction begins: waits STEP_GAP when the writes
+    // since the last pause have gone on for MAX_STEP_TIME.
+    void before_write();
+    // After a write transaction ended (committed or not).
+    void after_write();
+
+private:
+    Clock::time_point stretch_began_{};
+    Clock::time_point last_ended_{};
+};
 
 // The transactions of one long write. Each step is one transaction that
 // leaves a whole file, so a program killed between two steps loses only the
@@ -21,8 +44,9 @@ inline constexpr std::chrono::milliseconds MAX_STEP_TIME{40};
 // stay. The caller holds whatever guards the connection.
 class SteppedWrite {
 public:
-    explicit SteppedWrite(Connection& conn, std::size_t max_rows = MAX_STEP_ROWS,
+    explicit SteppedWrite(Connection& conn, WritePacer* pacer = nullptr, std::size_t max_rows = MAX_STEP_ROWS,
                           std::chrono::milliseconds max_time = MAX_STEP_TIME);
+    ~SteppedWrite();
     SteppedWrite(const SteppedWrite&) = delete;
     SteppedWrite& operator=(const SteppedWrite&) = delete;
 
@@ -38,6 +62,7 @@ public:
 
 private:
     Connection& conn_;
+    WritePacer* const pacer_;
     const std::size_t max_rows_;
     const std::chrono::milliseconds max_time_;
     std::optional<TransactionGuard> step_;
