@@ -81,7 +81,7 @@ public:
     static StagedRow staged_row(const lib::Json& trade_data);
 
     // Stages several received trades, each as insert_trade_temp would, in
-    // steps of at most MAX_STEP_ROWS rows or MAX_STEP_TIME each: every
+    // steps bounded by MAX_STEP_ROWS rows and STEP_BUDGET of lock: every
     // commit of the file costs several disk syncs, so a writer draining a
     // queue of answers commits them together, and a long answer still never
     // keeps the journal waiting for the file. A trade whose values cannot be

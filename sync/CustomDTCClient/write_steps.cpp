@@ -11,7 +11,7 @@ void WritePacer::before_write() {
         stretch_began_ = now;
         return;
     }
-    if (now - stretch_began_ < MAX_STEP_TIME) return;
+    if (now - stretch_began_ < STEP_BUDGET) return;
     std::this_thread::sleep_for(STEP_GAP);
     stretch_began_ = Clock::now();
 }
@@ -19,8 +19,8 @@ void WritePacer::before_write() {
 void WritePacer::after_write() { last_ended_ = Clock::now(); }
 
 SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, std::size_t max_rows,
-                           std::chrono::milliseconds max_time)
-    : conn_(conn), pacer_(pacer), max_rows_(max_rows == 0 ? 1 : max_rows), max_time_(max_time) {}
+                           std::chrono::milliseconds budget)
+    : conn_(conn), pacer_(pacer), max_rows_(max_rows == 0 ? 1 : max_rows), budget_(budget) {}
 
 SteppedWrite::~SteppedWrite() {
     // An open step rolls back with its guard.
@@ -41,14 +41,19 @@ void SteppedWrite::begin_row() {
 void SteppedWrite::end_row(bool may_end) {
     ++rows_;
     if (!may_end) return;
-    if (rows_ >= max_rows_ || std::chrono::steady_clock::now() - began_ >= max_time_) commit();
+    const auto expected_commit = pacer_ ? pacer_->expected_commit() : std::chrono::steady_clock::duration{};
+    if (rows_ >= max_rows_ || std::chrono::steady_clock::now() - began_ + expected_commit >= budget_) commit();
 }
 
 void SteppedWrite::commit() {
     if (!step_) return;
+    const auto start = std::chrono::steady_clock::now();
     step_->commit();
     step_.reset();
-    if (pacer_) pacer_->after_write();
+    if (pacer_) {
+        pacer_->committed(std::chrono::steady_clock::now() - start);
+        pacer_->after_write();
+    }
 }
 
 }  // namespace custom_dtc_client

@@ -9,13 +9,15 @@
 
 namespace custom_dtc_client {
 
-// A step ends once it holds this many rows of work, or has held the write
-// lock this long: the journal's store calls wait for the lock meanwhile, and
-// the commit that follows takes longer than the rows (each dirty page is
-// enciphered and written twice, to the journal file and to the database).
-inline constexpr std::size_t MAX_STEP_ROWS = 2500;
-inline constexpr std::chrono::milliseconds MAX_STEP_TIME{25};
-// After a stretch of steps that held the write lock for MAX_STEP_TIME with
+// A step ends once it holds this many rows of work, or once the time it has
+// held the write lock and what its commit is expected to take reach
+// STEP_BUDGET: the journal's store calls wait for the lock meanwhile. The
+// commit often takes longer than the rows (each dirty page is enciphered and
+// written twice, to the journal file and to the database), and it is
+// expected to take as long as the connection's last one.
+inline constexpr std::size_t MAX_STEP_ROWS = 50000;
+inline constexpr std::chrono::milliseconds STEP_BUDGET{100};
+// After a stretch of steps that held the write lock for STEP_BUDGET with
 // no pause, the next one waits this long first, so that a store call of the
 // journal waiting for the lock gets it in between: SQLite's lock is no queue,
 // and a step begun right after a commit would win it again and again.
@@ -27,12 +29,17 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Before a write transaction begins: waits STEP_GAP when the writes
-    // since the last pause have gone on for MAX_STEP_TIME.
+    // since the last pause have gone on for STEP_BUDGET.
     void before_write();
     // After a write transaction ended (committed or not).
     void after_write();
+    // After a commit that took `took`.
+    void committed(Clock::duration took) { last_commit_ = took; }
+    // How long the next commit is expected to take.
+    Clock::duration expected_commit() const { return last_commit_; }
 
 private:
+    Clock::duration last_commit_{};
     Clock::time_point stretch_began_{};
     Clock::time_point last_ended_{};
 };
@@ -45,7 +52,7 @@ private:
 class SteppedWrite {
 public:
     explicit SteppedWrite(Connection& conn, WritePacer* pacer = nullptr, std::size_t max_rows = MAX_STEP_ROWS,
-                          std::chrono::milliseconds max_time = MAX_STEP_TIME);
+                          std::chrono::milliseconds budget = STEP_BUDGET);
     ~SteppedWrite();
     SteppedWrite(const SteppedWrite&) = delete;
     SteppedWrite& operator=(const SteppedWrite&) = delete;
@@ -64,7 +71,7 @@ private:
     Connection& conn_;
     WritePacer* const pacer_;
     const std::size_t max_rows_;
-    const std::chrono::milliseconds max_time_;
+    const std::chrono::milliseconds budget_;
     std::optional<TransactionGuard> step_;
     std::size_t rows_ = 0;
     std::chrono::steady_clock::time_point began_{};
