@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -157,37 +158,41 @@ void CustomDTCClient::post_login_thread() {
     lib::log_info("Liste des comptes de trading récupérés : %s", display_form(accounts));
 
     std::vector<std::string> real_accounts;
+    unrecorded_.clear();  // an earlier thread's accounts are recorded afresh below
     for (const auto& account : accounts) {
         if (std::string_view(account).starts_with(SIMULATED_PREFIX)) {
             lib::log_info("Compte simulé détecté (ignorer) : %s", account);
             continue;
         }
         real_accounts.push_back(account);
-        if (!record_account(account)) unrecorded_.push_back(account);
+        if (const auto error = record_account(account)) {
+            log_database_error(account, *error);
+            unrecorded_.push_back(account);
+        }
     }
 
     while (!stopping())
         if (!run_cycle(real_accounts)) return;
 }
 
-bool CustomDTCClient::record_account(const std::string& account) {
+std::optional<std::string> CustomDTCClient::record_account(const std::string& account) {
     try {
         db.insert_account(lib::Json{{"trade_account", account}});
     } catch (const DatabaseError& error) {
-        log_database_error(account, error.what());
-        return false;
+        return error.what();
     }
     lib::log_info("Compte inséré dans DB : %s", account);
-    return true;
+    return std::nullopt;
 }
 
 bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
     lib::log_info("[CustomDTCClient] Début d'un nouveau cycle de synchronisation globale");
-    // An account the database refused earlier is recorded as soon as it can be.
-    std::erase_if(unrecorded_, [this](const std::string& account) { return record_account(account); });
     // Before trades_temp is emptied: from now on no trade of an earlier
     // request is staged, so what the merges read is this cycle's alone.
     answers_.begin_cycle();
+    // The database errors met before the requests go out, by account; each
+    // is told at the account's merge, which it prevents.
+    std::map<std::string, std::string> early_errors;
     std::optional<std::string> clear_error;
     try {
         db.clear_trades_temp();
@@ -195,6 +200,12 @@ bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
         // The earlier cycle's trades are still there: no account can be merged.
         clear_error = error.what();
     }
+    // An account the database refused earlier is recorded as soon as it can be.
+    std::erase_if(unrecorded_, [&](const std::string& account) {
+        const auto error = record_account(account);
+        if (error) early_errors.emplace(account, *error);
+        return !error;
+    });
 
     std::vector<std::int64_t> history_requests;
     for (const auto& account : real_accounts) {
@@ -208,6 +219,8 @@ bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
         // Followed before it goes out: its first trades may come back at once.
         answers_.expect(request_id, account);
         if (clear_error) answers_.store_failed(account, *clear_error);
+        if (const auto early = early_errors.find(account); early != early_errors.end())
+            answers_.store_failed(account, early->second);
         history_requests.push_back(request_id);
         send_json_message(history);
         lib::log_info("[CustomDTCClient] HISTORICAL_TRADES_REQUEST envoyé pour compte " + account + " : " +

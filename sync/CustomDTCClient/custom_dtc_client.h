@@ -109,9 +109,9 @@ private:
     // else false when a database error (logged) left it unmerged.
     std::optional<bool> merge_account(const std::string& account, std::int64_t history_request,
                                       std::chrono::steady_clock::time_point deadline);
-    // Records the account in `accounts`; false (after an ERROR line) when
-    // the database refused it, and it is tried again next cycle.
-    bool record_account(const std::string& account);
+    // Records the account in `accounts`; the error's text when the
+    // database refused it (it is tried again next cycle).
+    std::optional<std::string> record_account(const std::string& account);
     // Waits `duration`, or less when the client stops; false when it stopped.
     bool pause(std::chrono::milliseconds duration);
     void wake_pauses();

@@ -41,6 +41,9 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
             // Not even queued: the answer's cycle must not take it as written.
             if (!queued && request_id) report_written({&*request_id, 1}, std::string(error.what()));
             throw;
+        } catch (...) {
+            if (!queued && request_id) report_written({&*request_id, 1}, std::string("unknown error"));
+            throw;
         }
     } else if (is_type(type, MESSAGE_TYPE_HISTORICAL_TRADES_REJECT)) {
         lib::log_error("[CustomDTCClient] Reçu HISTORICAL_TRADES_REJECT : %s", display_form(map));

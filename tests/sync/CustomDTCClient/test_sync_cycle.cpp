@@ -85,7 +85,7 @@ protected:
 
 // An account with no trade is waited for up to the limit, as an answer that
 // may start late: a short one keeps these cycles quick.
-constexpr CyclePauses QUICK{10ms, 300ms, 100ms, 1000ms, 300ms};
+constexpr CyclePauses QUICK{10ms, 300ms, 100ms, 100ms, 300ms};
 
 TEST_F(SyncCycle, request_ids_follow_the_listed_real_accounts) {
     dtc_test::Scenario scenario;
@@ -212,6 +212,39 @@ TEST_F(SyncCycle, a_rejected_history_request_is_not_waited_for) {
                            20s));
     EXPECT_EQ(rows_of(client_->db, "SELECT status FROM sync_status"),
               std::vector<std::string>{R"({"status":"SYNCED"})"});
+}
+
+TEST_F(SyncCycle, an_account_the_database_refuses_is_left_unmerged_and_recorded_once_it_can_be) {
+    {
+        DBManager db(dir_ / "trades.db");
+        testing::exec(db, "CREATE TRIGGER no_accounts BEFORE INSERT ON accounts BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    dtc_test::Scenario scenario;
+    scenario.accounts = {"ACC1"};
+    scenario.trades["ACC1"] = {dtc_test::Json{{"Symbol", "ESZ5"}, {"EntryDateTime", 1741100000}}};
+    start(scenario, CyclePauses{10ms, 300ms, 100ms, 100ms, 2000ms});
+    const std::string error = "ERROR:root:[CustomDTCClient] Erreur de base de données pour le compte ACC1 : ";
+    const auto errors = [&] {
+        std::size_t n = 0;
+        for (const auto& line : log_.lines()) n += line.rfind(error, 0) == 0;
+        return n;
+    };
+    // Refused when the thread starts, and again by the first cycle, which leaves the account unmerged.
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:[CustomDTCClient] Sync globale terminée") >= 1; }));
+    EXPECT_EQ(errors(), 2u);
+    EXPECT_EQ(count_lines("WARNING:root:[CustomDTCClient] Compte ACC1 non fusionné ce cycle : une erreur de base de "
+                          "données l'en a empêché"),
+              1u);
+    EXPECT_EQ(rows_of(client_->db, "SELECT count(*) AS n FROM trades"), std::vector<std::string>{R"({"n":0})"});
+
+    testing::exec(client_->db, "DROP TRIGGER no_accounts");
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:Compte inséré dans DB : ACC1") == 1; }));
+    const std::size_t done = count_lines("INFO:root:[CustomDTCClient] Sync globale terminée");
+    ASSERT_TRUE(wait_until([&] { return count_lines("INFO:root:[CustomDTCClient] Sync globale terminée") > done; }));
+    EXPECT_EQ(rows_of(client_->db, "SELECT trade_account FROM accounts"),
+              std::vector<std::string>{R"({"trade_account":"ACC1"})"});
+    EXPECT_EQ(rows_of(client_->db, "SELECT count(*) AS n FROM trades"), std::vector<std::string>{R"({"n":1})"});
+    EXPECT_LE(errors(), 3u) << "at most the cycle that was under way when the cause went";
 }
 
 }  // namespace

@@ -317,6 +317,16 @@ TEST(ConcurrentSenders, each_message_arrives_whole_and_unmixed) {
 
 // ---------------------------------------------------------------- reconnection and the post-logon thread
 
+// Whether a request sent now is answered: the connection is open and logged on.
+bool answers_a_request(DTCClient& client) {
+    try {
+        const auto id = client.get_next_request_id();
+        return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
+    } catch (const lib::ClientError&) {
+        return false;
+    }
+}
+
 TEST(ConnectionLoss, reconnects_after_the_pause_and_keeps_one_post_logon_thread) {
     lib::ScopedLogCapture capture;
     Server server;
@@ -347,16 +357,9 @@ TEST(ConnectionLoss, reconnects_after_the_pause_and_keeps_one_post_logon_thread)
     ASSERT_TRUE(wait_until([&] { return frames_of_type(server, 1).size() == 2; }, 20s));
     EXPECT_EQ(frames_of_type(server, 1).back().connection, 2u);
     ASSERT_TRUE(wait_until([&] { return count_message(capture, "On open") == 2; }));
-    ASSERT_TRUE(wait_until([&] {
-        // Answered after the logon response of the second connection, so that
-        // response has been routed.
-        try {
-            const auto id = client.get_next_request_id();
-            return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
-        } catch (const lib::ClientError&) {
-            return false;
-        }
-    }));
+    // Answered after the logon response of the second connection, so that
+    // response has been routed.
+    ASSERT_TRUE(wait_until([&] { return answers_a_request(client); }));
     EXPECT_EQ(post_logons.load(), 1);
 
     // Once it has returned, the next logon starts a new one.
@@ -367,6 +370,40 @@ TEST(ConnectionLoss, reconnects_after_the_pause_and_keeps_one_post_logon_thread)
     gate.notify_all();
     server.disconnect_all(dtc_test::DisconnectMode::drop);
     ASSERT_TRUE(wait_until([&] { return post_logons.load() == 2; }, 20s));
+    running.stop();
+}
+
+// A client that gives a silent connection up after `limit`.
+class QuickToGiveUp : public DTCClient {
+public:
+    QuickToGiveUp(std::vector<std::string> argv, std::chrono::milliseconds limit) : DTCClient(std::move(argv), nullptr) {
+        set_silence_limit(limit);
+    }
+};
+
+TEST(SilentConnection, is_closed_after_two_heartbeat_intervals_and_opened_again) {
+    lib::ScopedLogCapture capture;
+    dtc_test::Scenario scenario;
+    scenario.heartbeat_interval_ms = 50;
+    scenario.disconnect.after_frames = 1;  // the logon, answered first
+    scenario.disconnect.mode = dtc_test::DisconnectMode::stall;
+    Server server(scenario);
+    server.start();
+    EXPECT_EQ(DTCClient(client_argv(server.port()), nullptr).silence_limit(), std::chrono::seconds(2 * dtc_client::HEARTBEAT))
+        << "the interval the logon asks for";
+
+    QuickToGiveUp client(client_argv(server.port()), 300ms);
+    RunningClient running(client);
+    // Half a frame, then nothing: the read never ends by itself.
+    ASSERT_TRUE(wait_until([&] { return frames_of_type(server, 1).size() == 2; }, 20s));
+    EXPECT_EQ(frames_of_type(server, 1).back().connection, 2u) << "a fresh logon on a new connection";
+    EXPECT_TRUE(has_message(capture, "Error nothing received from the server for 0.3 s: the connection is closed"));
+    EXPECT_EQ(count_message(capture, "Connection ws://127.0.0.1:" + std::to_string(server.port()) +
+                                         " stopped. Restarting..."),
+              1u);
+    // The new connection's heartbeats keep it alive.
+    ASSERT_TRUE(wait_until([&] { return answers_a_request(client); }));
+    EXPECT_EQ(server.stats().connections, 2u);
     running.stop();
 }
 

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -74,11 +76,11 @@ std::filesystem::path install_program(const std::filesystem::path& folder) {
 }
 
 KestruneRun::KestruneRun(const std::filesystem::path& folder, std::vector<std::string> arguments, std::string pauses,
-                         std::map<std::string, std::string> environment)
+                         std::map<std::string, std::string> environment, std::filesystem::path log_folder)
     : process_(std::make_unique<QProcess>()) {
     const auto program = install_program(folder);
     static std::atomic<int> runs{0};
-    log_file_ = folder / ("kestrune-" + std::to_string(runs++) + ".log");
+    log_file_ = (log_folder.empty() ? folder : log_folder) / ("kestrune-" + std::to_string(runs++) + ".log");
     // Another working directory: the database must still land beside the program.
     const auto elsewhere = folder / "working-directory";
     std::filesystem::create_directories(elsewhere);
@@ -206,6 +208,61 @@ std::string hash_of(const Json& trade, const std::string& account) {
     received["Type"] = 10102;
     received["TradeAccount"] = account;
     return custom_dtc_client::compute_trade_hash(received);
+}
+
+Json numbered_trade(int i) {
+    return {{"Symbol", i % 2 ? "ESZ5" : "NQZ5"},
+            {"EntryDateTime", 1741100000 + 60 * i},
+            {"ExitDateTime", 1741100030 + 60 * i},
+            {"EntryPrice", 5800.25},
+            {"ExitPrice", 5802.5},
+            {"TradeType", 1 + i % 2},
+            {"EntryQuantity", 1},
+            {"ClosedProfitLoss", 112.5},
+            {"Commission", 4.5}};
+}
+
+dtc_test::Scenario numbered_history(const std::string& account, int count, int spread_ms) {
+    dtc_test::Scenario s;
+    s.accounts = {account};
+    for (int i = 0; i < count; ++i) s.trades[account].push_back(numbered_trade(i));
+    s.replies[10100].spread_ms = spread_ms;
+    return s;
+}
+
+std::vector<Row> trades_by_id(const std::filesystem::path& db_file) {
+    return query(db_file, "SELECT id, trade_hash, symbol, close_datetime FROM trades ORDER BY id");
+}
+
+Row numbered_trade_row(int id, int i, const std::string& account) {
+    // The close time as the program writes it: UTC, to the second.
+    const std::time_t close = 1741100030 + 60 * i;
+    std::tm utc{};
+    gmtime_r(&close, &utc);
+    char text[20];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return Row{{"id", id}, {"trade_hash", hash_of(numbered_trade(i), account)}, {"symbol", i % 2 ? "ESZ5" : "NQZ5"},
+               {"close_datetime", text}};
+}
+
+std::string difference(const std::vector<Row>& actual, const std::vector<Row>& expected) {
+    if (actual == expected) return "";
+    std::string text = std::to_string(actual.size()) + " rows instead of " + std::to_string(expected.size());
+    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const auto row = [i](const std::vector<Row>& rows) { return i < rows.size() ? rows[i].dump() : "none"; };
+        if (row(actual) != row(expected))
+            return text + "; row " + std::to_string(i + 1) + " is " + row(actual) + " instead of " + row(expected);
+    }
+    return text;
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
 }
 
 bool is_utc_stamp(const Row& value) {

@@ -1,11 +1,14 @@
 // Runs copies of the Kestrune program and reads their trades.db from outside, for the end-to-end tests.
 #pragma once
 
+#include "dtc_server/scenario.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,9 +45,10 @@ private:
 class KestruneRun {
 public:
     // `pauses`: history, answer wait and cycle pause in milliseconds;
-    // `environment`: variables to set, an empty value removing one.
+    // `environment`: variables to set, an empty value removing one;
+    // `log_folder`: where the log file goes, when not in `folder`.
     KestruneRun(const std::filesystem::path& folder, std::vector<std::string> arguments, std::string pauses,
-                std::map<std::string, std::string> environment = {});
+                std::map<std::string, std::string> environment = {}, std::filesystem::path log_folder = {});
     ~KestruneRun();
     KestruneRun(const KestruneRun&) = delete;
     KestruneRun& operator=(const KestruneRun&) = delete;
@@ -88,6 +92,22 @@ std::string text_of(const std::vector<Row>& rows);
 
 // The hash the program gives a trade the server sent for `account`.
 std::string hash_of(const Json& trade, const std::string& account);
+
+// The i-th closed trade of a test history, each one distinct.
+Json numbered_trade(int i);
+// The account's history of `count` numbered trades, each answer sent over
+// `spread_ms` (0: all at once).
+dtc_test::Scenario numbered_history(const std::string& account, int count, int spread_ms = 0);
+// The id, hash, symbol and close time of every trade, by id.
+std::vector<Row> trades_by_id(const std::filesystem::path& db_file);
+// The row numbered_trade(i) gets when stored under `id` for `account`.
+Row numbered_trade_row(int id, int i, const std::string& account);
+// Empty when the rows are the same; else their counts and the first row that
+// differs, rather than thousands of rows.
+std::string difference(const std::vector<Row>& actual, const std::vector<Row>& expected);
+
+// Looks at `done` until it holds or `timeout` has passed; whether it held.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s);
 
 // True for a stamp of the form 2025-03-04T05:20:00[.123456].
 bool is_utc_stamp(const Row& value);

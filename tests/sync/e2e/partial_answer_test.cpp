@@ -23,40 +23,7 @@ constexpr const char* SHORT_LIMIT = "20,500,60000,1000,1500";
 
 const std::string WARNING_PREFIX = "WARNING:root:[CustomDTCClient] ";
 
-// The i-th closed trade of the account's history, each one distinct.
-Json trade(int i) {
-    return {{"Symbol", i % 2 ? "ESZ5" : "NQZ5"},
-            {"EntryDateTime", 1741100000 + 60 * i},
-            {"ExitDateTime", 1741100030 + 60 * i},
-            {"EntryPrice", 5800.25},
-            {"ExitPrice", 5802.5},
-            {"TradeType", 1 + i % 2},
-            {"EntryQuantity", 1},
-            {"ClosedProfitLoss", 112.5},
-            {"Commission", 4.5}};
-}
-
-// A history of `count` trades, sent over `spread_ms` (0: all at once).
-dtc_test::Scenario history(int count, int spread_ms) {
-    dtc_test::Scenario s;
-    s.accounts = {ACCOUNT};
-    for (int i = 0; i < count; ++i) s.trades[ACCOUNT].push_back(trade(i));
-    s.replies[10100].spread_ms = spread_ms;
-    return s;
-}
-
-// Empty when the rows are the same; else their counts and the first row that
-// differs, rather than thousands of rows.
-std::string difference(const std::vector<Row>& actual, const std::vector<Row>& expected) {
-    if (actual == expected) return "";
-    std::string text = std::to_string(actual.size()) + " rows instead of " + std::to_string(expected.size());
-    for (std::size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const auto row = [i](const std::vector<Row>& rows) { return i < rows.size() ? rows[i].dump() : "none"; };
-        if (row(actual) != row(expected))
-            return text + "; row " + std::to_string(i + 1) + " is " + row(actual) + " instead of " + row(expected);
-    }
-    return text;
-}
+dtc_test::Scenario history(int count, int spread_ms) { return numbered_history(ACCOUNT, count, spread_ms); }
 
 class PartialAnswer : public ::testing::Test {
 protected:
@@ -66,7 +33,7 @@ protected:
 
     std::filesystem::path db() const { return folder_.path() / "trades.db"; }
 
-    std::vector<Row> trades_by_id() { return query(db(), "SELECT id, trade_hash, symbol, close_datetime FROM trades ORDER BY id"); }
+    std::vector<Row> trades_by_id() { return e2e::trades_by_id(db()); }
     std::vector<Row> sync_status() { return query(db(), "SELECT * FROM sync_status"); }
 
     // One cycle over a whole history of `count` trades sent at once: the rows every later test starts from.
@@ -105,8 +72,7 @@ TEST_F(PartialAnswer, a_slow_history_is_merged_whole_in_its_own_cycle) {
     EXPECT_EQ(run.terminate(), 0);
 
     auto expected = stored;
-    expected.push_back(Row{{"id", 3001}, {"trade_hash", hash_of(trade(3000), ACCOUNT)}, {"symbol", "NQZ5"},
-                           {"close_datetime", "2025-03-06 16:53:50"}});
+    expected.push_back(numbered_trade_row(3001, 3000, ACCOUNT));
     EXPECT_EQ(difference(trades_by_id(), expected), "");
     EXPECT_EQ(text_of(query(db(), "SELECT count(*) AS n FROM trades_temp")), "{\"n\":3001}\n");
     EXPECT_EQ(warnings(run), std::vector<std::string>{});
