@@ -405,8 +405,8 @@ lib::Json pick_keys(const lib::Json& message_map, std::span<const Column> column
 
 DBManager::DBManager(std::filesystem::path db_path) : DBManager(db_path, database_passphrase(db_path)) {}
 
-DBManager::DBManager(std::filesystem::path db_path, std::string passphrase)
-    : db_path_(std::move(db_path)), conn_(Connection::open_encrypted(db_path_, passphrase)) {
+DBManager::DBManager(std::filesystem::path db_path, std::string passphrase, StepLimits steps)
+    : db_path_(std::move(db_path)), conn_(Connection::open_encrypted(db_path_, passphrase)), steps_(steps) {
     apply_sqlcipher_settings();
     create_tables();
 }
@@ -489,7 +489,7 @@ void DBManager::clear_trades_temp() {
     // A large history in one DELETE would hold the lock for its whole
     // length; each part is a step of its own, and the first row of a cycle
     // is staged only once all of them are gone.
-    SteppedWrite steps(conn_, &pacer_, 1);
+    SteppedWrite steps(conn_, &pacer_, {1, steps_.budget});
     Statement remove =
         conn_.prepare("DELETE FROM trades_temp WHERE id IN (SELECT id FROM trades_temp ORDER BY id LIMIT ?1);");
     remove.bind(1, static_cast<std::int64_t>(CLEAR_STEP_ROWS));
@@ -568,7 +568,7 @@ void DBManager::insert_staged_rows(const std::vector<StagedRow>& rows, const std
     if (staged) *staged = 0;
     if (rows.empty()) return;
     std::lock_guard<std::mutex> hold(lock_);
-    SteppedWrite steps(conn_, &pacer_);
+    SteppedWrite steps(conn_, &pacer_, steps_);
     Statement st = conn_.prepare(insert_trade_temp_sql());
     std::size_t written = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -604,7 +604,7 @@ void DBManager::merge_locked(const std::string& current_account) {
     // whole history is compared.
     const MergePlan plan = plan_merge(conn_, account);
 
-    SteppedWrite steps(conn_, &pacer_);
+    SteppedWrite steps(conn_, &pacer_, steps_);
     Statement update = conn_.prepare(update_sql());
     update.bind(1, account);
     for (const std::int64_t id : plan.changed) {

@@ -39,7 +39,8 @@ public:
     // keeps its columns. Errors (a file keyed with another passphrase, a
     // folder that cannot be written) pass out unchanged.
     explicit DBManager(std::filesystem::path db_path = "trades.db");
-    DBManager(std::filesystem::path db_path, std::string passphrase);
+    // `steps`: how long the steps of staging and merging may grow.
+    DBManager(std::filesystem::path db_path, std::string passphrase, StepLimits steps = {});
 
     DBManager(const DBManager&) = delete;
     DBManager& operator=(const DBManager&) = delete;
@@ -150,6 +151,7 @@ private:
     std::filesystem::path db_path_;
     Connection conn_;
     std::mutex lock_;
+    const StepLimits steps_;
     // Under lock_: the stepped writes of staging and merging.
     WritePacer pacer_;
 };

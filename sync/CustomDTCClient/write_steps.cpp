@@ -18,9 +18,8 @@ void WritePacer::before_write() {
 
 void WritePacer::after_write() { last_ended_ = Clock::now(); }
 
-SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, std::size_t max_rows,
-                           std::chrono::milliseconds budget)
-    : conn_(conn), pacer_(pacer), max_rows_(max_rows == 0 ? 1 : max_rows), budget_(budget) {}
+SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, StepLimits limits)
+    : conn_(conn), pacer_(pacer), limits_{limits.max_rows == 0 ? 1 : limits.max_rows, limits.budget} {}
 
 SteppedWrite::~SteppedWrite() {
     // An open step rolls back with its guard.
@@ -42,7 +41,8 @@ void SteppedWrite::end_row(bool may_end) {
     ++rows_;
     if (!may_end) return;
     const auto expected_commit = pacer_ ? pacer_->expected_commit() : std::chrono::steady_clock::duration{};
-    if (rows_ >= max_rows_ || std::chrono::steady_clock::now() - began_ + expected_commit >= budget_) commit();
+    if (rows_ >= limits_.max_rows || std::chrono::steady_clock::now() - began_ + expected_commit >= limits_.budget)
+        commit();
 }
 
 void SteppedWrite::commit() {

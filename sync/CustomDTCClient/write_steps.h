@@ -23,6 +23,12 @@ inline constexpr std::chrono::milliseconds STEP_BUDGET{100};
 // and a step begun right after a commit would win it again and again.
 inline constexpr std::chrono::milliseconds STEP_GAP{5};
 
+// How long one step may grow: the limits above, or smaller ones in tests.
+struct StepLimits {
+    std::size_t max_rows = MAX_STEP_ROWS;
+    std::chrono::milliseconds budget = STEP_BUDGET;
+};
+
 // Keeps the stretches of one connection's write transactions short.
 class WritePacer {
 public:
@@ -51,8 +57,7 @@ private:
 // stay. The caller holds whatever guards the connection.
 class SteppedWrite {
 public:
-    explicit SteppedWrite(Connection& conn, WritePacer* pacer = nullptr, std::size_t max_rows = MAX_STEP_ROWS,
-                          std::chrono::milliseconds budget = STEP_BUDGET);
+    explicit SteppedWrite(Connection& conn, WritePacer* pacer = nullptr, StepLimits limits = {});
     ~SteppedWrite();
     SteppedWrite(const SteppedWrite&) = delete;
     SteppedWrite& operator=(const SteppedWrite&) = delete;
@@ -70,8 +75,7 @@ public:
 private:
     Connection& conn_;
     WritePacer* const pacer_;
-    const std::size_t max_rows_;
-    const std::chrono::milliseconds budget_;
+    const StepLimits limits_;
     std::optional<TransactionGuard> step_;
     std::size_t rows_ = 0;
     std::chrono::steady_clock::time_point began_{};

@@ -267,8 +267,10 @@ TEST_F(Writes, merge_rewrites_only_the_trades_whose_values_changed) {
 // More new trades than one write step takes: a merge cut short by an error
 // keeps the steps it committed, each row whole and in staged order, and the
 // next merge adds the rest in the same order.
-TEST_F(Writes, a_merge_cut_short_is_finished_by_the_next_one) {
+TEST(SteppedMerge, a_merge_cut_short_is_finished_by_the_next_one) {
     constexpr int COUNT = 6000;
+    ScratchDir dir;
+    DBManager db(dir / "trades.db", TEST_PASSPHRASE, StepLimits{.max_rows = 1000});
     std::vector<lib::Json> received;
     for (int i = 0; i < COUNT; ++i) received.push_back(trade("ACC1", "S" + std::to_string(i), 1741094400 + i, 5000.5));
     db.clear_trades_temp();
@@ -276,7 +278,7 @@ TEST_F(Writes, a_merge_cut_short_is_finished_by_the_next_one) {
     exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON trades WHEN NEW.symbol = 'S5000'"
              " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     EXPECT_THROW(db.sync_trades_with_temp("ACC1"), DatabaseError);
-    EXPECT_FALSE(transaction_open());
+    EXPECT_FALSE(db.with_connection([](Connection& c) { return c.in_transaction(); }));
     const auto kept = rows_of(db, "SELECT count(*) AS n, min(id) = 1 AND max(id) = count(*) AS dense,"
                                   " sum(symbol = 'S' || (id - 1)) = count(*) AS in_order FROM trades;");
     ASSERT_EQ(kept.size(), 1u);
