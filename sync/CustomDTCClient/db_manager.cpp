@@ -605,36 +605,31 @@ void DBManager::merge_locked(const std::string& current_account) {
     const MergePlan plan = plan_merge(conn_, account);
 
     SteppedWrite steps(conn_, &pacer_, steps_);
+    // Runs `statement` once per row id, bound at `parameter`; a step may end
+    // after a row unless `may_end_after` says otherwise.
+    const auto each_row = [&](Statement& statement, int parameter, const std::vector<std::int64_t>& ids,
+                              const std::vector<bool>* may_end_after = nullptr) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            steps.begin_row();
+            statement.bind(parameter, ids[i]);
+            statement.run();
+            statement.reset();
+            steps.end_row(!may_end_after || (*may_end_after)[i]);
+        }
+    };
+
     Statement update = conn_.prepare(update_sql());
     update.bind(1, account);
-    for (const std::int64_t id : plan.changed) {
-        steps.begin_row();
-        update.bind(2, id);
-        update.run();
-        update.reset();
-        steps.end_row();
-    }
+    each_row(update, 2, plan.changed);
 
     Statement insert = conn_.prepare(insert_sql());
-    for (std::size_t i = 0; i < plan.added.size(); ++i) {
-        steps.begin_row();
-        insert.bind(1, plan.added[i]);
-        insert.run();
-        insert.reset();
-        steps.end_row(plan.may_end_after[i]);
-    }
+    each_row(insert, 1, plan.added, &plan.may_end_after);
 
     if (!plan.vanished.empty()) {
         // The journal may add columns at any time, so the layout is read per merge.
         Statement remove = conn_.prepare(delete_sql(column_names(conn_, "trades")));
         remove.bind(1, account);
-        for (const std::int64_t id : plan.vanished) {
-            steps.begin_row();
-            remove.bind(2, id);
-            remove.run();
-            remove.reset();
-            steps.end_row();
-        }
+        each_row(remove, 2, plan.vanished);
     }
 
     steps.begin_row();
