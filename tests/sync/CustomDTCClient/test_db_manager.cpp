@@ -272,7 +272,11 @@ TEST(SteppedMerge, a_merge_cut_short_is_finished_by_the_next_one) {
     ScratchDir dir;
     DBManager db(dir / "trades.db", TEST_PASSPHRASE, StepLimits{.max_rows = 1000});
     std::vector<lib::Json> received;
-    for (int i = 0; i < COUNT; ++i) received.push_back(trade("ACC1", "S" + std::to_string(i), 1741094400 + i, 5000.5));
+    for (int i = 0; i < COUNT; ++i) {
+        std::string symbol = "S";  // (GCC 12 warns wrongly on "S" + std::to_string(i))
+        symbol += std::to_string(i);
+        received.push_back(trade("ACC1", symbol, 1741094400 + i, 5000.5));
+    }
     db.clear_trades_temp();
     db.insert_trades_temp(received);
     exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON trades WHEN NEW.symbol = 'S5000'"
