@@ -24,10 +24,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* ACCOUNT = "ACC1";
-// The issue this guards against shows at a trader's full history. The
-// sanitizer build runs every step several times slower, so there the same
-// test runs on a fifth of it: its write steps are bounded by time as well as
-// by rows, and a fifth keeps its cycles as long as the Release build's.
+// A trader's full history. The sanitizer build runs every step of both
+// programs several times slower: there a 100,000-trade run took two minutes
+// and its slowest store call just over 1 s, the program's reads and commits
+// being slowed as much as its rows. So the sanitized test runs on a fifth of
+// the history, which it checks in the same way.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int HISTORY = 20000;
 #else
