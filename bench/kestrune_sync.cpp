@@ -1,7 +1,8 @@
-// Storing a history answer as it arrives, merging an account's trades, at 5,000 and 20,000 trades, and one
-// whole cycle over a history that arrives slowly.
+// Storing a history answer as it arrives, merging an account's trades, at 5,000 to 100,000 trades, the longest
+// write lock a whole cycle holds, and one whole cycle over a history that arrives slowly.
 #include "CustomDTCClient/custom_dtc_client.h"
 #include "CustomDTCClient/db_manager.h"
+#include "CustomDTCClient/db_passphrase.h"
 #include "dtc_server/server.h"
 #include "lib/logging.h"
 
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -159,14 +163,55 @@ private:
     std::atomic<int> warnings_{0};
 };
 
+// Every row of trades_temp, in id order, without the id: what a bare insert writes again.
+std::vector<std::vector<custom_dtc_client::Value>> staged_rows(custom_dtc_client::DBManager& db) {
+    return db.with_connection([](custom_dtc_client::Connection& conn) {
+        custom_dtc_client::Statement st = conn.prepare(
+            "SELECT trade_hash, trade_account, open_datetime, close_datetime, symbol, entry_price, exit_price,"
+            " profit_loss, quantity, fees, trade_type FROM trades_temp ORDER BY id;");
+        std::vector<std::vector<custom_dtc_client::Value>> rows;
+        while (st.step()) {
+            auto& row = rows.emplace_back();
+            for (int i = 0; i < st.column_count(); ++i) row.push_back(st.column(i));
+        }
+        return rows;
+    });
+}
+
+// The yardstick of storing an answer: the same rows written again into the same
+// file by one prepared INSERT in one transaction, after emptying trades_temp.
+double bare_insert_seconds(custom_dtc_client::DBManager& db,
+                           const std::vector<std::vector<custom_dtc_client::Value>>& rows) {
+    return db.with_connection([&](custom_dtc_client::Connection& conn) {
+        conn.exec("DELETE FROM trades_temp;");
+        const auto start = Clock::now();
+        conn.exec("BEGIN IMMEDIATE;");
+        custom_dtc_client::Statement st = conn.prepare(
+            "INSERT INTO trades_temp (trade_hash, trade_account, open_datetime, close_datetime, symbol, entry_price,"
+            " exit_price, profit_loss, quantity, fees, trade_type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
+            " ?11);");
+        for (const auto& row : rows) {
+            st.bind_all(row);
+            st.run();
+            st.reset();
+        }
+        conn.exec("COMMIT;");
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    });
+}
+
 // From the first historical-trade frame the client receives to the commit of
 // the last of the answer's trades in trades_temp. The answer wait is long, so
 // the merge does not run meanwhile, as in a real cycle (it follows after 5 s).
+// Against a bare prepared INSERT of the same rows in one transaction into the
+// same file, measured in the same iteration.
 void BM_history_burst_stored(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const dtc_test::Scenario scenario = history_scenario(n);
     DiscardedLog log;
     double worst = 0;
+    double stored_total = 0;
+    double bare_total = 0;
 
     for (auto _ : state) {
         Scratch dir;
@@ -176,7 +221,7 @@ void BM_history_burst_stored(benchmark::State& state) {
                            1741065600, 2222);
         std::thread loop([&] { client.start(); });
 
-        const auto deadline = Clock::now() + 120s;
+        const auto deadline = Clock::now() + 300s;
         while (client.staged_trades() < static_cast<std::uint64_t>(n) && Clock::now() < deadline)
             std::this_thread::sleep_for(200us);
         const auto stored_at = Clock::now();
@@ -191,12 +236,23 @@ void BM_history_burst_stored(benchmark::State& state) {
         state.SetIterationTime(seconds);
         client.stop();
         loop.join();
+        stored_total += seconds;
+        bare_total += bare_insert_seconds(client.db, staged_rows(client.db));
     }
     state.counters["trades"] = n;
     state.counters["worst_s"] = worst;
     state.counters["share_of_5s_window"] = worst / 5.0;
+    state.counters["us_per_trade"] = 1e6 * stored_total / (static_cast<double>(n) * state.iterations());
+    state.counters["bare_insert_us_per_trade"] = 1e6 * bare_total / (static_cast<double>(n) * state.iterations());
+    state.counters["ratio_to_bare_insert"] = bare_total > 0 ? stored_total / bare_total : 0;
 }
-BENCHMARK(BM_history_burst_stored)->Arg(5000)->Arg(20000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_history_burst_stored)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One cycle with the shipped pauses while the server sends a 20,000-trade
 // history over 8 s, longer than the 5-second answer wait: every trade must be
@@ -274,7 +330,8 @@ void BM_stage_trades_one_commit_each(benchmark::State& state) {
 BENCHMARK(BM_stage_trades_one_commit_each)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The merge of one account whose n trades are all in trades and were all
-// received again: every cycle's steady state.
+// received again: every cycle's steady state. Against a bare indexed lookup
+// of the same hashes in trades, measured in the same run.
 void merge_account(benchmark::State& state, bool with_hash_indexes) {
     const int n = static_cast<int>(state.range(0));
     Scratch dir;
@@ -286,16 +343,170 @@ void merge_account(benchmark::State& state, bool with_hash_indexes) {
     const std::vector<lib::Json> received = received_trades(n);
     db.insert_trades_temp(received);
     db.sync_trades_with_temp(ACCOUNT);
+    const auto hashes = db.with_connection([](custom_dtc_client::Connection& conn) {
+        custom_dtc_client::Statement st = conn.prepare("SELECT trade_hash FROM trades_temp ORDER BY id;");
+        std::vector<custom_dtc_client::Value> out;
+        while (st.step()) out.push_back(st.column(0));
+        return out;
+    });
 
-    for (auto _ : state) db.sync_trades_with_temp(ACCOUNT);
+    double merge_total = 0;
+    double lookup_total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        db.sync_trades_with_temp(ACCOUNT);
+        const double merge = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(merge);
+        merge_total += merge;
+        lookup_total += db.with_connection([&](custom_dtc_client::Connection& conn) {
+            const auto lookup_start = Clock::now();
+            custom_dtc_client::Statement st = conn.prepare("SELECT id FROM trades WHERE trade_hash = ?1;");
+            std::int64_t found = 0;
+            for (const auto& hash : hashes) {
+                st.bind(1, hash);
+                while (st.step()) ++found;
+                st.reset();
+            }
+            benchmark::DoNotOptimize(found);
+            return std::chrono::duration<double>(Clock::now() - lookup_start).count();
+        });
+    }
     state.counters["trades"] = n;
+    state.counters["us_per_trade"] = 1e6 * merge_total / (static_cast<double>(n) * state.iterations());
+    state.counters["lookup_us_per_trade"] = 1e6 * lookup_total / (static_cast<double>(n) * state.iterations());
+    state.counters["ratio_to_bare_lookup"] = lookup_total > 0 ? merge_total / lookup_total : 0;
 }
 
 void BM_merge_account(benchmark::State& state) { merge_account(state, true); }
-BENCHMARK(BM_merge_account)->Arg(5000)->Arg(20000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_merge_account)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_merge_account_without_hash_indexes(benchmark::State& state) { merge_account(state, false); }
-BENCHMARK(BM_merge_account_without_hash_indexes)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_merge_account_without_hash_indexes)->Arg(5000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Waits for the write lock of the trades database again and again from a
+// connection of its own, as the journal's store calls do, and keeps the
+// longest wait: how long the other program held its write lock at most.
+class WriteLockProbe {
+public:
+    explicit WriteLockProbe(const std::filesystem::path& db_file)
+        : conn_(custom_dtc_client::Connection::open_encrypted(db_file, custom_dtc_client::database_passphrase(db_file),
+                                                              custom_dtc_client::OpenMode::existing)),
+          thread_([this] { run(); }) {}
+    ~WriteLockProbe() {
+        running_ = false;
+        thread_.join();
+    }
+    WriteLockProbe(const WriteLockProbe&) = delete;
+    WriteLockProbe& operator=(const WriteLockProbe&) = delete;
+
+    // The longest wait since the last call, in seconds, and starts a new period.
+    double take_longest() { return static_cast<double>(longest_ns_.exchange(0)) / 1e9; }
+
+private:
+    void run() {
+        // Tries again every millisecond, as the journal's connections do, and
+        // for long enough: a wait that gave up would hide the longest one.
+        sqlite3_busy_handler(
+            conn_.handle(),
+            [](void*, int tries) {
+                std::this_thread::sleep_for(1ms);
+                return tries < 600000 ? 1 : 0;
+            },
+            nullptr);
+        while (running_) {
+            const auto start = Clock::now();
+            conn_.exec("BEGIN IMMEDIATE;");
+            const auto waited = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+            conn_.exec("COMMIT;");
+            std::int64_t seen = longest_ns_.load();
+            while (waited > seen && !longest_ns_.compare_exchange_weak(seen, waited)) {
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+
+    custom_dtc_client::Connection conn_;
+    std::atomic<bool> running_{true};
+    std::atomic<std::int64_t> longest_ns_{0};
+    std::thread thread_;
+};
+
+// Counts the ends of cycles seen on the log.
+class CycleCount {
+public:
+    CycleCount() {
+        id_ = lib::root_logger().add_handler([this](const lib::LogRecord& record) {
+            if (record.message == "[CustomDTCClient] Sync globale terminée") {
+                std::lock_guard hold(mutex_);
+                ++count_;
+                ended_.notify_all();
+            }
+        });
+    }
+    ~CycleCount() { lib::root_logger().remove_handler(id_); }
+    CycleCount(const CycleCount&) = delete;
+    CycleCount& operator=(const CycleCount&) = delete;
+
+    bool wait_for(int count, std::chrono::seconds timeout) {
+        std::unique_lock hold(mutex_);
+        return ended_.wait_for(hold, timeout, [&] { return count_ >= count; });
+    }
+
+private:
+    lib::HandlerId id_ = 0;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    int count_ = 0;
+};
+
+// The longest write lock the program holds in a cycle over an n-trade
+// history: the first cycle stores every trade as new, the second finds them
+// all unchanged. The probe waits for the lock as the journal would.
+void BM_cycle_write_lock_hold(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const dtc_test::Scenario scenario = history_scenario(n);
+    DiscardedLog log;
+    double first_cycle = 0;
+    double second_cycle = 0;
+
+    for (auto _ : state) {
+        Scratch dir;
+        dtc_test::Server server(scenario);
+        server.start();
+        CycleCount cycles;
+        custom_dtc_client::CyclePauses pauses;
+        pauses.history_request = 0ms;
+        pauses.answer_wait = 1000ms;
+        pauses.between_cycles = 200ms;
+        const auto start = Clock::now();
+        TimedClient client(client_arguments(server.port()), {dir.path / "trades.db", pauses}, "", "", 1741065600,
+                           2222);
+        WriteLockProbe probe(dir.path / "trades.db");
+        std::thread loop([&] { client.start(); });
+        const bool first = cycles.wait_for(1, 600s);
+        first_cycle = std::max(first_cycle, probe.take_longest());
+        const bool second = first && cycles.wait_for(2, 600s);
+        second_cycle = std::max(second_cycle, probe.take_longest());
+        client.stop();
+        loop.join();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!second) {
+            state.SkipWithError("two cycles did not end");
+            break;
+        }
+    }
+    state.counters["trades"] = n;
+    state.counters["longest_hold_new_history_ms"] = 1e3 * first_cycle;
+    state.counters["longest_hold_unchanged_history_ms"] = 1e3 * second_cycle;
+    state.counters["longest_hold_ms"] = 1e3 * std::max(first_cycle, second_cycle);
+}
+BENCHMARK(BM_cycle_write_lock_hold)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

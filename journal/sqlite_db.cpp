@@ -1,5 +1,9 @@
 #include "sqlite_db.h"
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -65,7 +69,26 @@ Statement Connection::prepare(std::string_view sql) { return Statement(*this, sq
 
 long long Connection::changes() const { return sqlite3_changes64(db_); }
 
-void Connection::set_busy_timeout(int milliseconds) { check(sqlite3_busy_timeout(db_, milliseconds)); }
+namespace {
+
+// SQLite's own busy handler sleeps up to 100 ms between tries; the other
+// program's write lock is free only for a few milliseconds between its short
+// transactions, and such a try would nearly always miss that moment. One try
+// per millisecond takes it; the wait still lasts at least the time-out.
+constexpr int BUSY_POLL_MS = 1;
+
+int wait_one_poll(void* timeout_ms, int tries) {
+  if (static_cast<long long>(tries) * BUSY_POLL_MS >= reinterpret_cast<std::intptr_t>(timeout_ms)) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(BUSY_POLL_MS));
+  return 1;
+}
+
+}  // namespace
+
+void Connection::set_busy_timeout(int milliseconds) {
+  check(sqlite3_busy_handler(db_, milliseconds > 0 ? wait_one_poll : nullptr,
+                             reinterpret_cast<void*>(static_cast<std::intptr_t>(milliseconds))));
+}
 
 Statement::Statement(Connection& conn, std::string_view sql) : conn_(&conn) {
   conn.check(sqlite3_prepare_v2(conn.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr));

@@ -50,6 +50,9 @@ class Connection {
   Statement prepare(std::string_view sql);
   // Rows changed by the last INSERT, UPDATE or DELETE.
   long long changes() const;
+  // A statement meeting another connection's lock tries again every
+  // millisecond, for at least `milliseconds` in all, before it fails with
+  // "database is locked"; 0 fails at once.
   void set_busy_timeout(int milliseconds);
   void close();
 

@@ -280,7 +280,8 @@ std::optional<bool> CustomDTCClient::merge_account(const std::string& account, s
                 }))
                 return true;
         } catch (const DatabaseError& error) {
-            // Rolled back: the account's rows are as they were, and the next cycle tries again.
+            // The failing step is rolled back, the steps before it each left a whole file, and the
+            // next cycle merges again.
             log_database_error(account, error.what());
             log_unmerged(account, HistoryAnswers::State::not_stored);
             return false;

@@ -5,12 +5,15 @@
 #include "CustomDTCClient/decimal_text.h"
 #include "CustomDTCClient/dtc_dates.h"
 #include "CustomDTCClient/trade_hash.h"
+#include "CustomDTCClient/write_steps.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace custom_dtc_client {
@@ -142,6 +145,13 @@ constexpr std::string_view MERGED_COLUMNS[] = {
 // the last two.
 constexpr std::string_view ANNOTATION_COLUMNS[] = {"remarks", "evaluation", "emotion_state", "screenshot"};
 
+// The page cache of the client's connection, in KiB: a 100,000-trade history
+// with its staged copy and indexes fits in it.
+constexpr int CACHE_KIB = 128 * 1024;
+
+// Staged rows removed per step when a cycle empties trades_temp.
+constexpr std::size_t CLEAR_STEP_ROWS = 4000;
+
 constexpr int PRICE_DECIMALS = 4;
 constexpr int MONEY_DECIMALS = 2;
 
@@ -262,34 +272,32 @@ std::set<std::string> column_names(Connection& conn, std::string_view table) {
     return names;
 }
 
+// The first staged row's values for one stored row of the account whose hash
+// was received (?2 its id): identical trades stage identical values.
 const std::string& update_sql() {
-    static const std::string sql = [] {
-        std::string s = "UPDATE trades SET (" + joined(MERGED_COLUMNS) + ") = (SELECT " +
-                        joined(MERGED_COLUMNS, "t.") +
-                        " FROM trades_temp AS t WHERE t.trade_hash = trades.trade_hash ORDER BY t.id LIMIT 1)"
-                        " WHERE trades.trade_account = ?1 AND trades.trade_hash IN"
-                        " (SELECT trade_hash FROM trades_temp WHERE trade_account = ?1);";
-        return s;
-    }();
+    static const std::string sql = "UPDATE trades SET (" + joined(MERGED_COLUMNS) + ") = (SELECT " +
+                                   joined(MERGED_COLUMNS, "t.") +
+                                   " FROM trades_temp AS t WHERE t.trade_hash = trades.trade_hash ORDER BY t.id"
+                                   " LIMIT 1) WHERE trades.id = ?2 AND trades.trade_account = ?1 AND"
+                                   " trades.trade_hash IN (SELECT trade_hash FROM trades_temp WHERE trade_account = ?1);";
     return sql;
 }
 
-// NOT EXISTS rather than NOT IN: the hand-entered rows' null hashes would make
-// "NOT IN (SELECT trade_hash FROM trades)" false for every staged trade. One
-// INSERT ... SELECT judges every staged row against trades as it stood before.
+// One staged row (?1 its id) appended to trades.
 const std::string& insert_sql() {
     static const std::string sql = "INSERT INTO trades (trade_hash, " + joined(MERGED_COLUMNS) +
                                    ") SELECT t.trade_hash, " + joined(MERGED_COLUMNS, "t.") +
-                                   " FROM trades_temp AS t WHERE t.trade_hash IS NOT NULL AND NOT EXISTS"
-                                   " (SELECT 1 FROM trades AS s WHERE s.trade_hash = t.trade_hash) ORDER BY t.id;";
+                                   " FROM trades_temp AS t WHERE t.id = ?1;";
     return sql;
 }
 
-// Only the annotation columns the file has are looked at: the journal adds
-// emotion_state and screenshot when it first opens the file.
+// One stored row (?2 its id) of the account whose hash was not received. The
+// conditions are checked again as it is deleted: the journal may have
+// annotated it meanwhile. Only the annotation columns the file has are looked
+// at: the journal adds emotion_state and screenshot when it first opens the file.
 std::string delete_sql(const std::set<std::string>& trades_columns) {
     std::string sql =
-        "DELETE FROM trades WHERE trade_account = ?1 AND trade_hash IS NOT NULL"
+        "DELETE FROM trades WHERE id = ?2 AND trade_account = ?1 AND trade_hash IS NOT NULL"
         " AND EXISTS (SELECT 1 FROM trades_temp WHERE trade_account = ?1)"
         " AND NOT EXISTS (SELECT 1 FROM trades_temp AS t WHERE t.trade_account = ?1"
         " AND t.trade_hash = trades.trade_hash)";
@@ -301,6 +309,88 @@ std::string delete_sql(const std::set<std::string>& trades_columns) {
     }
     sql += ';';
     return sql;
+}
+
+// Every staged trade with the stored row of the same hash, if any, in staged
+// order: whether the staged row is the account's, the stored row's id, whether
+// it is the account's, and whether any merged value differs from it.
+const std::string& staged_against_stored_sql() {
+    static const std::string sql = [] {
+        std::string differs;
+        for (std::string_view column : MERGED_COLUMNS) {
+            if (!differs.empty()) differs += " OR ";
+            differs += "t." + std::string(column) + " IS NOT s." + std::string(column);
+        }
+        return "SELECT t.id, t.trade_hash, coalesce(t.trade_account = ?1, 0), s.id,"
+               " coalesce(s.trade_account = ?1, 0), coalesce(" +
+               differs +
+               ", 0) FROM trades_temp AS t LEFT JOIN trades AS s ON s.trade_hash = t.trade_hash"
+               " WHERE t.trade_hash IS NOT NULL ORDER BY t.id;";
+    }();
+    return sql;
+}
+
+// What a merge of one account writes, worked out by reading alone.
+struct MergePlan {
+    std::vector<std::int64_t> changed;  // stored rows whose received values differ
+    std::vector<std::int64_t> added;    // staged rows whose hash no stored row has, in staged order
+    // For each added row, whether a step may end after it: rows sharing a
+    // hash go into one step, so that a kill between steps cannot leave one
+    // of two identical trades stored and the other for ever judged stored.
+    std::vector<bool> may_end_after;
+    std::vector<std::int64_t> vanished;  // stored rows of the account whose hash was not received
+};
+
+std::int64_t integer_of(const Value& value) {
+    const auto* i = std::get_if<std::int64_t>(&value);
+    return i ? *i : 0;
+}
+
+MergePlan plan_merge(Connection& conn, const Value& account) {
+    MergePlan plan;
+    std::vector<std::int64_t> received;  // stored rows of the account whose hash was received
+    std::vector<std::string> added_hashes;
+    bool account_staged = false;
+    {
+        Statement st = conn.prepare(staged_against_stored_sql());
+        st.bind(1, account);
+        while (st.step()) {
+            const std::int64_t staged_id = integer_of(st.column(0));
+            const bool own = integer_of(st.column(2)) != 0;
+            account_staged = account_staged || own;
+            const Value stored = st.column(3);
+            if (std::holds_alternative<Null>(stored)) {
+                plan.added.push_back(staged_id);
+                added_hashes.push_back(std::get<std::string>(st.column(1)));
+            } else if (own && integer_of(st.column(4)) != 0) {
+                received.push_back(integer_of(stored));
+                if (integer_of(st.column(5)) != 0) plan.changed.push_back(integer_of(stored));
+            }
+        }
+    }
+    std::sort(plan.changed.begin(), plan.changed.end());
+    plan.changed.erase(std::unique(plan.changed.begin(), plan.changed.end()), plan.changed.end());
+
+    // A step may end after an added row once no hash seen so far comes again later.
+    std::unordered_map<std::string_view, std::size_t> last_of;
+    for (std::size_t i = 0; i < added_hashes.size(); ++i) last_of[added_hashes[i]] = i;
+    plan.may_end_after.resize(plan.added.size());
+    std::size_t open_until = 0;
+    for (std::size_t i = 0; i < added_hashes.size(); ++i) {
+        open_until = std::max(open_until, last_of[added_hashes[i]]);
+        plan.may_end_after[i] = open_until == i;
+    }
+
+    if (account_staged) {
+        std::sort(received.begin(), received.end());
+        Statement st = conn.prepare("SELECT id FROM trades WHERE trade_account = ?1 AND trade_hash IS NOT NULL;");
+        st.bind(1, account);
+        while (st.step()) {
+            const std::int64_t id = integer_of(st.column(0));
+            if (!std::binary_search(received.begin(), received.end(), id)) plan.vanished.push_back(id);
+        }
+    }
+    return plan;
 }
 
 lib::Json pick_keys(const lib::Json& message_map, std::span<const Column> columns) {
@@ -315,8 +405,8 @@ lib::Json pick_keys(const lib::Json& message_map, std::span<const Column> column
 
 DBManager::DBManager(std::filesystem::path db_path) : DBManager(db_path, database_passphrase(db_path)) {}
 
-DBManager::DBManager(std::filesystem::path db_path, std::string passphrase)
-    : db_path_(std::move(db_path)), conn_(Connection::open_encrypted(db_path_, passphrase)) {
+DBManager::DBManager(std::filesystem::path db_path, std::string passphrase, StepLimits steps)
+    : db_path_(std::move(db_path)), conn_(Connection::open_encrypted(db_path_, passphrase)), steps_(steps) {
     apply_sqlcipher_settings();
     create_tables();
 }
@@ -326,6 +416,11 @@ void DBManager::apply_sqlcipher_settings() {
     std::lock_guard<std::mutex> hold(lock_);
     conn_.exec("PRAGMA journal_mode = DELETE;");
     conn_.exec("PRAGMA synchronous = NORMAL;");
+    // Every cycle reads the whole history of each account, by hash; with
+    // SQLite's default cache of 2 MB the pages of a large history are read
+    // and deciphered again for nearly every row. The cache lives in this
+    // process only and changes nothing in the file.
+    conn_.exec("PRAGMA cache_size = -" + std::to_string(CACHE_KIB) + ";");
 }
 
 void DBManager::create_tables() {
@@ -391,9 +486,22 @@ void DBManager::insert_position_update(const lib::Json& position_data) {
 
 void DBManager::clear_trades_temp() {
     std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    conn_.exec("DELETE FROM trades_temp;");
-    tx.commit();
+    // A large history in one DELETE would hold the lock for its whole
+    // length; each part is a step of its own, and the first row of a cycle
+    // is staged only once all of them are gone.
+    SteppedWrite steps(conn_, &pacer_, {1, steps_.budget});
+    Statement remove =
+        conn_.prepare("DELETE FROM trades_temp WHERE id IN (SELECT id FROM trades_temp ORDER BY id LIMIT ?1);");
+    remove.bind(1, static_cast<std::int64_t>(CLEAR_STEP_ROWS));
+    for (;;) {
+        steps.begin_row();
+        remove.run();
+        remove.reset();
+        const bool more = conn_.changes() > 0;
+        steps.end_row();
+        if (!more) break;
+    }
+    steps.commit();
 }
 
 namespace {
@@ -405,8 +513,9 @@ const std::string& insert_trade_temp_sql() {
     return sql;
 }
 
-// The trades_temp row of a received trade, in insert order.
-std::vector<Value> staged_row(const lib::Json& trade_data) {
+}  // namespace
+
+StagedRow DBManager::staged_row(const lib::Json& trade_data) {
     require_map(trade_data, "a trade");
     return {
         compute_trade_hash(trade_data),
@@ -423,8 +532,6 @@ std::vector<Value> staged_row(const lib::Json& trade_data) {
     };
 }
 
-}  // namespace
-
 void DBManager::insert_trade_temp(const lib::Json& trade_data) {
     // The row is worked out before insert_row takes the lock.
     insert_row(insert_trade_temp_sql(), staged_row(trade_data));
@@ -433,7 +540,7 @@ void DBManager::insert_trade_temp(const lib::Json& trade_data) {
 std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Json>& trades,
                                                        const std::function<bool(std::size_t)>& admitted,
                                                        std::size_t* staged) {
-    std::vector<std::vector<Value>> rows;
+    std::vector<StagedRow> rows;
     std::vector<std::size_t> indexes;
     std::vector<std::string> errors;
     rows.reserve(trades.size());
@@ -449,21 +556,33 @@ std::vector<std::string> DBManager::insert_trades_temp(const std::vector<lib::Js
         }
     }
     if (rows.empty()) return errors;
+    if (admitted)
+        insert_staged_rows(rows, [&](std::size_t r) { return admitted(indexes[r]); }, staged);
+    else
+        insert_staged_rows(rows, {}, staged);
+    return errors;
+}
 
+void DBManager::insert_staged_rows(const std::vector<StagedRow>& rows, const std::function<bool(std::size_t)>& admitted,
+                                   std::size_t* staged) {
+    if (staged) *staged = 0;
+    if (rows.empty()) return;
     std::lock_guard<std::mutex> hold(lock_);
-    std::size_t stored = 0;
-    TransactionGuard tx(conn_);
+    SteppedWrite steps(conn_, &pacer_, steps_);
     Statement st = conn_.prepare(insert_trade_temp_sql());
+    std::size_t written = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (admitted && !admitted(indexes[r])) continue;
+        if (admitted && !admitted(r)) continue;
+        steps.begin_row();
         st.bind_all(rows[r]);
         st.run();
         st.reset();
-        ++stored;
+        ++written;
+        steps.end_row();
+        if (staged && !steps.open()) *staged = written;
     }
-    tx.commit();
-    if (staged) *staged = stored;
-    return errors;
+    steps.commit();
+    if (staged) *staged = written;
 }
 
 void DBManager::sync_trades_with_temp(const std::string& current_account) {
@@ -480,27 +599,46 @@ bool DBManager::sync_trades_with_temp_if(const std::string& current_account, con
 
 void DBManager::merge_locked(const std::string& current_account) {
     const Value account = current_account;
-    const Value stamp = utc_stamp_now();
-    TransactionGuard tx(conn_);
+    // Read first, without the write lock: an unchanged history then writes
+    // nothing but its status row, and no step holds the lock while the
+    // whole history is compared.
+    const MergePlan plan = plan_merge(conn_, account);
+
+    SteppedWrite steps(conn_, &pacer_, steps_);
+    // Runs `statement` once per row id, bound at `parameter`; a step may end
+    // after a row unless `may_end_after` says otherwise.
+    const auto each_row = [&](Statement& statement, int parameter, const std::vector<std::int64_t>& ids,
+                              const std::vector<bool>* may_end_after = nullptr) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            steps.begin_row();
+            statement.bind(parameter, ids[i]);
+            statement.run();
+            statement.reset();
+            steps.end_row(!may_end_after || (*may_end_after)[i]);
+        }
+    };
 
     Statement update = conn_.prepare(update_sql());
     update.bind(1, account);
-    update.run();
+    each_row(update, 2, plan.changed);
 
     Statement insert = conn_.prepare(insert_sql());
-    insert.run();
+    each_row(insert, 1, plan.added, &plan.may_end_after);
 
-    // The journal may add columns at any time, so the layout is read per merge.
-    Statement remove = conn_.prepare(delete_sql(column_names(conn_, "trades")));
-    remove.bind(1, account);
-    remove.run();
+    if (!plan.vanished.empty()) {
+        // The journal may add columns at any time, so the layout is read per merge.
+        Statement remove = conn_.prepare(delete_sql(column_names(conn_, "trades")));
+        remove.bind(1, account);
+        each_row(remove, 2, plan.vanished);
+    }
 
+    steps.begin_row();
     Statement status = conn_.prepare(
         "INSERT OR REPLACE INTO sync_status (trade_account, last_sync, status) VALUES (?1, ?2, ?3);");
-    status.bind_all({account, stamp, std::string("SYNCED")});
+    status.bind_all({account, utc_stamp_now(), std::string("SYNCED")});
     status.run();
-
-    tx.commit();
+    steps.end_row(false);
+    steps.commit();
 }
 
 void DBManager::update_statistics(const std::string& current_account, double closed_pl, std::int64_t total_trades,

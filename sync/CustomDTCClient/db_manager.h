@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CustomDTCClient/sqlite_db.h"
+#include "CustomDTCClient/write_steps.h"
 #include "lib/json_text.h"
 
 #include <cstdint>
@@ -14,13 +15,17 @@
 
 namespace custom_dtc_client {
 
+// One received trade's trades_temp row: its hash, then the converted values.
+using StagedRow = std::vector<Value>;
+
 // Owns the client's one connection to the trades database, shared by the
 // synchronisation thread and the message handler threads.
 //
-// Every operation takes the lock, runs its statements in one transaction,
-// commits and releases the lock; on any error the transaction is rolled back
-// before the lock is released and the error passes to the caller, so a failed
-// operation never leaves a transaction open on the shared connection. No
+// Every operation takes the lock, runs its statements in one transaction (a
+// long run of rows in several short ones, below), commits and releases the
+// lock; on any error the open transaction is rolled back before the lock is
+// released and the error passes to the caller, so a failed operation never
+// leaves a transaction open on the shared connection. No
 // operation calls another while it holds the lock, which is not reentrant.
 //
 // The keyed maps are those of the received messages (DTC field names as keys);
@@ -34,7 +39,8 @@ public:
     // keeps its columns. Errors (a file keyed with another passphrase, a
     // folder that cannot be written) pass out unchanged.
     explicit DBManager(std::filesystem::path db_path = "trades.db");
-    DBManager(std::filesystem::path db_path, std::string passphrase);
+    // `steps`: how long the steps of staging and merging may grow.
+    DBManager(std::filesystem::path db_path, std::string passphrase, StepLimits steps = {});
 
     DBManager(const DBManager&) = delete;
     DBManager& operator=(const DBManager&) = delete;
@@ -69,34 +75,54 @@ public:
     // The hash and the other values are worked out before the lock is taken.
     void insert_trade_temp(const lib::Json& trade_data);
 
-    // Stages several received trades in one transaction, each as
-    // insert_trade_temp would: every commit of the file costs several disk
-    // syncs, so a writer draining a queue of answers commits them together.
-    // A trade whose values cannot be converted is left out and its error text
-    // returned (empty when every trade was stored); a database error stores
-    // none of them and passes to the caller. When given, `admitted` is asked
-    // for each trade (by its index) once the lock is held, so that what it
-    // says cannot change before the trade is committed; a trade it refuses
-    // is left out, and `staged`, when given, receives how many were stored.
+    // The trades_temp row insert_trade_temp stores for a received trade, in
+    // column order, worked out without the lock (so that several threads can
+    // work out theirs side by side); fails as insert_trade_temp does, or
+    // with nlohmann's error for a text that is not UTF-8.
+    static StagedRow staged_row(const lib::Json& trade_data);
+
+    // Stages several received trades, each as insert_trade_temp would, in
+    // steps bounded by MAX_STEP_ROWS rows and STEP_BUDGET of lock: every
+    // commit of the file costs several disk syncs, so a writer draining a
+    // queue of answers commits them together, and a long answer still never
+    // keeps the journal waiting for the file. A trade whose values cannot be
+    // converted is left out and its error text returned (empty when every
+    // trade was stored); a database error rolls back the step it occurs in
+    // (the steps before it stay) and passes to the caller. When given,
+    // `admitted` is asked for each trade (by its index) once the lock is
+    // held, so that what it says cannot change before the trade is
+    // committed; a trade it refuses is left out, and `staged`, when given,
+    // receives how many were committed.
     std::vector<std::string> insert_trades_temp(const std::vector<lib::Json>& trades,
                                                 const std::function<bool(std::size_t)>& admitted = {},
                                                 std::size_t* staged = nullptr);
+    // The same with rows worked out by staged_row.
+    void insert_staged_rows(const std::vector<StagedRow>& rows, const std::function<bool(std::size_t)>& admitted = {},
+                            std::size_t* staged = nullptr);
 
-    // Merges the account's staged trades into trades, in one transaction:
+    // Merges the account's staged trades into trades:
     // 1. rows of the account whose hash was received take the received values
-    //    (their id, hash and annotations stay);
+    //    (their id, hash and annotations stay); a row whose stored values
+    //    equal them is not written at all;
     // 2. staged trades of any account whose hash is in no row of trades are
-    //    appended (rows sharing a new hash are all appended);
+    //    appended in staged order (rows sharing a new hash are all appended);
     // 3. when the account has staged trades, its synchronised rows whose hash
     //    was not received are deleted, except rows carrying an annotation
     //    (remarks, evaluation, emotion_state or screenshot holding a value
     //    other than null or the empty text), which a partial or late answer
     //    must never destroy; hand-entered rows (no hash) are never touched;
     // 4. the account's sync_status row is stamped "SYNCED".
+    // What to write is worked out by reading first; the writes then go in
+    // steps (as insert_trades_temp's), each a whole file, so the journal
+    // never waits long for the lock, and a merge cut short (a kill, a
+    // database error, which rolls back its own step and passes to the
+    // caller) is finished by the next one. A merge with little to write is
+    // one step, and the status row is in the last one.
     void sync_trades_with_temp(const std::string& current_account);
     // The same merge, run only when `whole()` still holds once the lock is
-    // taken: no staged trade can be written while it is held, so what the
-    // check saw is what the merge reads. False when it did not run.
+    // taken: no staged trade can be written while it is held (it is held
+    // for the whole merge), so what the check saw is what the merge reads.
+    // False when it did not run.
     bool sync_trades_with_temp_if(const std::string& current_account, const std::function<bool()>& whole);
 
     // Replaces the account's statistics row with the four values.
@@ -125,6 +151,9 @@ private:
     std::filesystem::path db_path_;
     Connection conn_;
     std::mutex lock_;
+    const StepLimits steps_;
+    // Under lock_: the stepped writes of staging and merging.
+    WritePacer pacer_;
 };
 
 // The balance map of a received account-balance message map: its eleven

@@ -36,7 +36,7 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
         bool queued = false;
         try {
             if (info) lib::log_info("[CustomDTCClient] Reçu HISTORICAL_TRADES_RESPONSE : %s", display_form(map));
-            stage_trade(std::move(map), request_id, queued);
+            stage_trade(map, request_id, queued);
         } catch (const std::exception& error) {
             // Not even queued: the answer's cycle must not take it as written.
             if (!queued && request_id) report_written({&*request_id, 1}, std::string(error.what()));
@@ -77,9 +77,27 @@ void SyncMessageHandler::store_for_account(const lib::Json& map, Store&& store) 
     }
 }
 
-void SyncMessageHandler::stage_trade(lib::Json trade, std::optional<std::int64_t> request_id, bool& queued) {
+void SyncMessageHandler::stage_trade(const lib::Json& trade, std::optional<std::int64_t> request_id, bool& queued) {
+    // Worked out here, on this worker, beside the other workers' trades: the
+    // writer then only writes.
+    // A trade refused for its values counts as written: no cycle will ever
+    // store it, so its answer is as whole as it can be.
+    const auto refuse = [&](const char* error) {
+        queued = true;
+        if (request_id) report_written({&*request_id, 1}, std::nullopt);
+        throw std::invalid_argument(error);
+    };
+    StagedRow row;
+    try {
+        row = DBManager::staged_row(trade);
+    } catch (const std::logic_error& error) {  // a value that is not a number, a list where a value belongs
+        refuse(error.what());
+    } catch (const nlohmann::json::exception& error) {  // a text that is not UTF-8
+        refuse(error.what());
+    }
+
     std::unique_lock hold(queue_mutex_);
-    pending_.push_back(std::move(trade));
+    pending_.push_back(std::move(row));
     pending_requests_.push_back(request_id);
     queued = true;
     // The worker writing already will take this trade with its next group.
@@ -88,7 +106,7 @@ void SyncMessageHandler::stage_trade(lib::Json trade, std::optional<std::int64_t
 
     std::exception_ptr first_error;
     while (!pending_.empty()) {
-        std::vector<lib::Json> group;
+        std::vector<StagedRow> group;
         std::vector<std::optional<std::int64_t>> group_requests;
         group.swap(pending_);
         group_requests.swap(pending_requests_);
@@ -96,17 +114,15 @@ void SyncMessageHandler::stage_trade(lib::Json trade, std::optional<std::int64_t
         std::vector<std::int64_t> followed;
         for (const auto& id : group_requests)
             if (id) followed.push_back(*id);
-        // A trade refused for its values counts as written: no cycle will
-        // ever store it, so its answer is as whole as it can be.
         std::optional<std::string> lost;
         try {
             std::size_t stored = 0;
             const auto admitted = [&](std::size_t i) { return answers_->admit(group_requests[i]); };
-            const std::vector<std::string> refused =
-                answers_ ? db_.insert_trades_temp(group, admitted, &stored) : db_.insert_trades_temp(group, {}, &stored);
+            if (answers_)
+                db_.insert_staged_rows(group, admitted, &stored);
+            else
+                db_.insert_staged_rows(group, {}, &stored);
             staged_ += stored;
-            if (!refused.empty() && !first_error)
-                first_error = std::make_exception_ptr(std::invalid_argument(refused.front()));
         } catch (const std::exception& error) {
             // This group is lost, as one message would be; the queue goes on.
             lost = error.what();

@@ -55,9 +55,9 @@ public:
     std::uint64_t staged_trades() const { return staged_.load(); }
 
 private:
-    // Queues the trade (and sets `queued`), then writes the queue unless
-    // another worker already does.
-    void stage_trade(lib::Json trade, std::optional<std::int64_t> request_id, bool& queued);
+    // Works out the trade's row and queues it (and sets `queued`), then
+    // writes the queue unless another worker already does.
+    void stage_trade(const lib::Json& trade, std::optional<std::int64_t> request_id, bool& queued);
     void report_written(std::span<const std::int64_t> request_ids, const std::optional<std::string>& error);
     // Runs one store of the account's balance or positions.
     template <typename Store>
@@ -66,7 +66,7 @@ private:
     DBManager& db_;
     HistoryAnswers* const answers_;
     std::mutex queue_mutex_;
-    std::vector<lib::Json> pending_;
+    std::vector<StagedRow> pending_;
     // The request id of each queued trade, in the same order.
     std::vector<std::optional<std::int64_t>> pending_requests_;
     bool writing_ = false;

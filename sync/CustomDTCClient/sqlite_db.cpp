@@ -1,6 +1,8 @@
 #include "CustomDTCClient/sqlite_db.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace custom_dtc_client {
@@ -30,6 +32,18 @@ std::string abbreviated(const char* sql) {
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     if (text.size() > LIMIT) text = text.substr(0, LIMIT) + "...";
     return text;
+}
+
+// SQLite's own busy handler sleeps up to 100 ms between tries; the journal's
+// lock is free only for moments between its store calls, and such a try
+// would nearly always miss them. One try per millisecond, for at least
+// BUSY_TIMEOUT_MS in all.
+constexpr int BUSY_POLL_MS = 1;
+
+int wait_one_poll(void*, int tries) {
+    if (tries * BUSY_POLL_MS >= Connection::BUSY_TIMEOUT_MS) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(BUSY_POLL_MS));
+    return 1;
 }
 
 int checked_size(std::size_t size) {
@@ -145,7 +159,7 @@ Connection Connection::open_encrypted(const std::filesystem::path& path, std::st
     Connection conn(raw);
     if (rc != SQLITE_OK) throw DatabaseError(rc, "cannot open database " + name + ": " + message_of(raw));
 
-    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    sqlite3_busy_handler(raw, wait_one_poll, nullptr);
     const int key_rc = sqlite3_key(raw, passphrase.data(), checked_size(passphrase.size()));
     if (key_rc != SQLITE_OK) throw DatabaseError(key_rc, "cannot key database " + name + ": " + message_of(raw));
     for (std::string_view pragma : CIPHER_SETTINGS) conn.exec(pragma);

@@ -72,8 +72,9 @@ enum class OpenMode { create, existing };
 // One open connection to an encrypted database file.
 class Connection {
 public:
-    // Busy handlers wait this long for another connection's lock before a
-    // statement fails with "database is locked".
+    // A statement meeting another connection's lock tries again every
+    // millisecond, for at least this long in all, before it fails with
+    // "database is locked".
     static constexpr int BUSY_TIMEOUT_MS = 5000;
 
     // Opens `path`, keys it with `passphrase` through sqlite3_key, issues the

@@ -54,7 +54,10 @@ inline constexpr std::chrono::seconds RECONNECT_DELAY{5};
 inline constexpr std::chrono::milliseconds SILENCE_LIMIT = 2 * std::chrono::seconds(HEARTBEAT);
 // Workers that run the message handler; handlers may run at the same time
 // and in any order, so a small fixed pool replaces a thread per message.
-inline constexpr unsigned HANDLER_THREADS = 4;
+// Two: one writes to the database while the other prepares the next
+// messages; more only contend with the receive thread for the same locks and
+// allocator, and made a long history answer arrive more slowly, not faster.
+inline constexpr unsigned HANDLER_THREADS = 2;
 
 // `send` was called while no connection is open.
 class ConnectionClosedError : public lib::ClientError {

@@ -2,8 +2,10 @@
 #include "test_support.h"
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace custom_dtc_client::testing {
 namespace {
@@ -38,7 +40,6 @@ TEST_F(DatabaseFile, is_a_sqlcipher_4_file_with_our_cipher_settings) {
                   std::vector<std::string>{R"({"cipher_kdf_algorithm":"PBKDF2_HMAC_SHA512"})"});
         EXPECT_EQ(rows_of(db, "PRAGMA journal_mode;"), std::vector<std::string>{R"({"journal_mode":"delete"})"});
         EXPECT_EQ(rows_of(db, "PRAGMA synchronous;"), std::vector<std::string>{R"({"synchronous":1})"});
-        EXPECT_EQ(rows_of(db, "PRAGMA busy_timeout;"), std::vector<std::string>{R"({"timeout":5000})"});
     }
 
     std::ifstream in(file, std::ios::binary);
@@ -51,6 +52,22 @@ TEST_F(DatabaseFile, is_a_sqlcipher_4_file_with_our_cipher_settings) {
     EXPECT_EQ(raw_read(file, "another passphrase"), SQLITE_NOTADB) << "another key";
     EXPECT_EQ(raw_read(file, TEST_PASSPHRASE, "PRAGMA cipher_compatibility = 3;"), SQLITE_NOTADB)
         << "not a SQLCipher 3 file";
+}
+
+// The journal holds the write lock for its store calls; a write of the
+// client meeting it waits (up to 5 s) instead of failing at once.
+TEST_F(DatabaseFile, a_write_waits_for_another_connections_write_lock) {
+    DBManager db(file, TEST_PASSPHRASE);
+    Connection journal = Connection::open_encrypted(file, TEST_PASSPHRASE, OpenMode::existing);
+    journal.exec("BEGIN IMMEDIATE;");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        journal.exec("COMMIT;");
+    });
+    EXPECT_NO_THROW(db.insert_account({{"trade_account", "ACC1"}}));
+    release.join();
+    EXPECT_EQ(rows_of(db, "SELECT trade_account FROM accounts;"),
+              std::vector<std::string>{R"({"trade_account":"ACC1"})"});
 }
 
 TEST_F(DatabaseFile, another_passphrase_fails_without_revealing_either) {

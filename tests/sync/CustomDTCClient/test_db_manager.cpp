@@ -253,6 +253,50 @@ TEST_F(Writes, hand_entered_trades_survive_every_merge) {
                             R"({"id":3,"hashed":1,"trade_account":"ACC1","symbol":"NQM5","exit_price":21000.0})"}));
 }
 
+TEST_F(Writes, merge_rewrites_only_the_trades_whose_values_changed) {
+    cycle({"ACC1"}, {trade("ACC1", "ESM5", 1741094400, 5010.5), trade("ACC1", "NQM5", 1741095400, 21000.0)});
+    exec(db, "UPDATE trades SET fees = 99 WHERE symbol = 'NQM5';");
+    exec(db, "CREATE TABLE rewritten (id INTEGER);"
+             "CREATE TRIGGER note_rewrite AFTER UPDATE ON trades BEGIN INSERT INTO rewritten VALUES (NEW.id); END;");
+    cycle({"ACC1"}, {trade("ACC1", "ESM5", 1741094400, 5010.5), trade("ACC1", "NQM5", 1741095400, 21000.0)});
+    EXPECT_EQ(rows_of(db, "SELECT id FROM rewritten;"), std::vector<std::string>{R"({"id":2})"});
+    EXPECT_EQ(rows_of(db, "SELECT fees FROM trades ORDER BY id;"),
+              (std::vector<std::string>{R"({"fees":4.2})", R"({"fees":4.2})"}));
+}
+
+// More new trades than one write step takes: a merge cut short by an error
+// keeps the steps it committed, each row whole and in staged order, and the
+// next merge adds the rest in the same order.
+TEST(SteppedMerge, a_merge_cut_short_is_finished_by_the_next_one) {
+    constexpr int COUNT = 6000;
+    ScratchDir dir;
+    DBManager db(dir / "trades.db", TEST_PASSPHRASE, StepLimits{.max_rows = 1000});
+    std::vector<lib::Json> received;
+    for (int i = 0; i < COUNT; ++i) {
+        std::string symbol = "S";  // (GCC 12 warns wrongly on "S" + std::to_string(i))
+        symbol += std::to_string(i);
+        received.push_back(trade("ACC1", symbol, 1741094400 + i, 5000.5));
+    }
+    db.clear_trades_temp();
+    db.insert_trades_temp(received);
+    exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON trades WHEN NEW.symbol = 'S5000'"
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    EXPECT_THROW(db.sync_trades_with_temp("ACC1"), DatabaseError);
+    EXPECT_FALSE(db.with_connection([](Connection& c) { return c.in_transaction(); }));
+    const auto kept = rows_of(db, "SELECT count(*) AS n, min(id) = 1 AND max(id) = count(*) AS dense,"
+                                  " sum(symbol = 'S' || (id - 1)) = count(*) AS in_order FROM trades;");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].find(R"("dense":1,"in_order":1)"), std::string::npos) << kept[0];
+    EXPECT_NE(kept[0], R"({"n":0,"dense":null,"in_order":null})") << "no step was committed";
+    EXPECT_EQ(rows_of(db, "SELECT count(*) AS n FROM sync_status;"), std::vector<std::string>{R"({"n":0})"});
+
+    exec(db, "DROP TRIGGER refuse;");
+    db.sync_trades_with_temp("ACC1");
+    EXPECT_EQ(rows_of(db, "SELECT count(*) AS n, sum(symbol = 'S' || (id - 1)) AS in_order FROM trades;"),
+              std::vector<std::string>{R"({"n":6000,"in_order":6000})"});
+    EXPECT_EQ(rows_of(db, "SELECT status FROM sync_status;"), std::vector<std::string>{R"({"status":"SYNCED"})"});
+}
+
 struct AnnotationCase {
     const char* name;
     const char* set;  // SQL assignment marking the trade

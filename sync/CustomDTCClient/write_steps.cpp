@@ -1,0 +1,59 @@
+#include "CustomDTCClient/write_steps.h"
+
+#include <thread>
+
+namespace custom_dtc_client {
+
+void WritePacer::before_write() {
+    const auto now = Clock::now();
+    // The lock was free for a while: the journal had its chance.
+    if (now - last_ended_ >= STEP_GAP) {
+        stretch_began_ = now;
+        return;
+    }
+    if (now - stretch_began_ < STEP_BUDGET) return;
+    std::this_thread::sleep_for(STEP_GAP);
+    stretch_began_ = Clock::now();
+}
+
+void WritePacer::after_write() { last_ended_ = Clock::now(); }
+
+SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, StepLimits limits)
+    : conn_(conn), pacer_(pacer), limits_{limits.max_rows == 0 ? 1 : limits.max_rows, limits.budget} {}
+
+SteppedWrite::~SteppedWrite() {
+    // An open step rolls back with its guard.
+    if (step_ && pacer_) {
+        step_.reset();
+        pacer_->after_write();
+    }
+}
+
+void SteppedWrite::begin_row() {
+    if (step_) return;
+    if (pacer_) pacer_->before_write();
+    step_.emplace(conn_);
+    rows_ = 0;
+    began_ = std::chrono::steady_clock::now();
+}
+
+void SteppedWrite::end_row(bool may_end) {
+    ++rows_;
+    if (!may_end) return;
+    const auto expected_commit = pacer_ ? pacer_->expected_commit() : std::chrono::steady_clock::duration{};
+    if (rows_ >= limits_.max_rows || std::chrono::steady_clock::now() - began_ + expected_commit >= limits_.budget)
+        commit();
+}
+
+void SteppedWrite::commit() {
+    if (!step_) return;
+    const auto start = std::chrono::steady_clock::now();
+    step_->commit();
+    step_.reset();
+    if (pacer_) {
+        pacer_->committed(std::chrono::steady_clock::now() - start);
+        pacer_->after_write();
+    }
+}
+
+}  // namespace custom_dtc_client

@@ -1,0 +1,84 @@
+// Writes a long run of rows as a series of short transactions, so that the journal never waits long for the file.
+#pragma once
+
+#include "CustomDTCClient/sqlite_db.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+
+namespace custom_dtc_client {
+
+// A step ends once it holds this many rows of work, or once the time it has
+// held the write lock and what its commit is expected to take reach
+// STEP_BUDGET: the journal's store calls wait for the lock meanwhile. The
+// commit often takes longer than the rows (each dirty page is enciphered and
+// written twice, to the journal file and to the database), and it is
+// expected to take as long as the connection's last one.
+inline constexpr std::size_t MAX_STEP_ROWS = 50000;
+inline constexpr std::chrono::milliseconds STEP_BUDGET{100};
+// After a stretch of steps that held the write lock for STEP_BUDGET with
+// no pause, the next one waits this long first, so that a store call of the
+// journal waiting for the lock gets it in between: SQLite's lock is no queue,
+// and a step begun right after a commit would win it again and again.
+inline constexpr std::chrono::milliseconds STEP_GAP{5};
+
+// How long one step may grow: the limits above, or smaller ones in tests.
+struct StepLimits {
+    std::size_t max_rows = MAX_STEP_ROWS;
+    std::chrono::milliseconds budget = STEP_BUDGET;
+};
+
+// Keeps the stretches of one connection's write transactions short.
+class WritePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Before a write transaction begins: waits STEP_GAP when the writes
+    // since the last pause have gone on for STEP_BUDGET.
+    void before_write();
+    // After a write transaction ended (committed or not).
+    void after_write();
+    // After a commit that took `took`.
+    void committed(Clock::duration took) { last_commit_ = took; }
+    // How long the next commit is expected to take.
+    Clock::duration expected_commit() const { return last_commit_; }
+
+private:
+    Clock::duration last_commit_{};
+    Clock::time_point stretch_began_{};
+    Clock::time_point last_ended_{};
+};
+
+// The transactions of one long write. Each step is one transaction that
+// leaves a whole file, so a program killed between two steps loses only the
+// steps still to come, which the next cycle writes again. A step that is not
+// committed (an error, the destructor) rolls back alone; the steps before it
+// stay. The caller holds whatever guards the connection.
+class SteppedWrite {
+public:
+    explicit SteppedWrite(Connection& conn, WritePacer* pacer = nullptr, StepLimits limits = {});
+    ~SteppedWrite();
+    SteppedWrite(const SteppedWrite&) = delete;
+    SteppedWrite& operator=(const SteppedWrite&) = delete;
+
+    // Opens a step when none is open; call before each row's statements.
+    void begin_row();
+    // Counts the row just written, and commits the step when it is full and
+    // `may_end` (false keeps rows that belong together in one step).
+    void end_row(bool may_end = true);
+    // Commits the open step, if any.
+    void commit();
+    // Whether a step is open (its rows not committed yet).
+    bool open() const { return step_.has_value(); }
+
+private:
+    Connection& conn_;
+    WritePacer* const pacer_;
+    const StepLimits limits_;
+    std::optional<TransactionGuard> step_;
+    std::size_t rows_ = 0;
+    std::chrono::steady_clock::time_point began_{};
+};
+
+}  // namespace custom_dtc_client
