@@ -358,8 +358,10 @@ TEST_F(Writes, trades_staged_by_many_threads_at_once_are_all_stored_and_merged) 
         std::vector<std::jthread> handlers;
         for (int t = 0; t < THREADS; ++t)
             handlers.emplace_back([this, t] {
+                std::string symbol = "S";
+                symbol += std::to_string(t);
                 for (int i = 0; i < PER_THREAD; ++i)
-                    db.insert_trade_temp(trade("ACC1", "S" + std::to_string(t), 1741094400 + i * 60, 5000.0 + i));
+                    db.insert_trade_temp(trade("ACC1", symbol, 1741094400 + i * 60, 5000.0 + i));
             });
         std::jthread balances([this] {
             for (int i = 0; i < PER_THREAD; ++i) db.insert_account_balance({{"TradeAccount", "ACC1"}, {"RequestID", i}});
