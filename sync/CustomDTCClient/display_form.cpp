@@ -24,6 +24,32 @@ void append_display_real(std::string& out, double value) {
     }
 }
 
+void append_display_text(std::string& out, std::string_view text) {
+    const bool has_single = text.find('\'') != std::string_view::npos;
+    const bool has_double = text.find('"') != std::string_view::npos;
+    const char quote = has_single && !has_double ? '"' : '\'';
+    out += quote;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == quote || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            append_hex(out, 'x', byte, 2);
+        } else {
+            // Other bytes, UTF-8 sequences included, are written as they are.
+            out += c;
+        }
+    }
+    out += quote;
+}
+
 template <class BasicJson>
 void append_value(std::string& out, const BasicJson& value) {
     using T = nlohmann::detail::value_t;
@@ -45,7 +71,7 @@ void append_value(std::string& out, const BasicJson& value) {
         append_display_real(out, value.template get<double>());
         break;
     case T::string:
-        out += display_text(value.template get_ref<const std::string&>());
+        append_display_text(out, value.template get_ref<const std::string&>());
         break;
     case T::array: {
         out += '[';
@@ -64,7 +90,7 @@ void append_value(std::string& out, const BasicJson& value) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (!first) out += ", ";
             first = false;
-            out += display_text(it.key());
+            append_display_text(out, it.key());
             out += ": ";
             append_value(out, it.value());
         }
@@ -80,31 +106,8 @@ void append_value(std::string& out, const BasicJson& value) {
 }  // namespace
 
 std::string display_text(std::string_view text) {
-    const bool has_single = text.find('\'') != std::string_view::npos;
-    const bool has_double = text.find('"') != std::string_view::npos;
-    const char quote = has_single && !has_double ? '"' : '\'';
     std::string out;
-    out.reserve(text.size() + 2);
-    out += quote;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == quote || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            append_hex(out, 'x', byte, 2);
-        } else {
-            // Other bytes, UTF-8 sequences included, are written as they are.
-            out += c;
-        }
-    }
-    out += quote;
+    append_display_text(out, text);
     return out;
 }
 
@@ -126,7 +129,7 @@ std::string display_form(const std::vector<std::string>& texts) {
     for (const auto& text : texts) {
         if (!first) out += ", ";
         first = false;
-        out += display_text(text);
+        append_display_text(out, text);
     }
     out += ']';
     return out;

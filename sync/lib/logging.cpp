@@ -45,8 +45,7 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void write_line(std::FILE* stream, const std::string& text) {
-    std::string line = text;
+void write_line(std::FILE* stream, std::string line) {
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fflush(stream);
@@ -171,8 +170,13 @@ std::vector<HandlerId> Logger::handler_ids() const {
 
 void Logger::log(LogLevel level, std::string_view message) {
     if (!is_enabled_for(level)) return;
+    emit(level, std::string(message));
+}
+
+void Logger::emit(LogLevel level, std::string&& message) {
+    if (!is_enabled_for(level)) return;
     std::lock_guard lock(mutex_);
-    const LogRecord record{level, name_, std::string(message), std::chrono::system_clock::now()};
+    const LogRecord record{level, name_, std::move(message), std::chrono::system_clock::now()};
     for (const auto& [id, handler] : handlers_) {
         try {
             handler(record);

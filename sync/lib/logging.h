@@ -87,6 +87,8 @@ public:
     // Hands the record to every handler in the order they were added, when
     // `level` passes the threshold. With no handler the record goes nowhere.
     void log(LogLevel level, std::string_view message);
+    // The same for a message built for this record alone, taken without a copy.
+    void emit(LogLevel level, std::string&& message);
 
 private:
     mutable std::mutex mutex_;
@@ -173,7 +175,7 @@ std::string sformat(std::string_view text, const Args&... args) {
 // record costs no formatting.
 template <class A, class... Rest>
 void log(LogLevel level, std::string_view text, const A& first, const Rest&... rest) {
-    if (log_enabled(level)) log(level, sformat(text, first, rest...));
+    if (log_enabled(level)) root_logger().emit(level, sformat(text, first, rest...));
 }
 template <class A, class... Rest>
 void log_debug(std::string_view text, const A& first, const Rest&... rest) {

@@ -20,7 +20,7 @@ std::string plain_text(const Json& value) {
 
 const RecordSpec& HistoricalTradesRequest::record_spec() {
     static const RecordSpec layout =
-        make_record_spec(message_type_number, type_name, field_table, &read_record<HistoricalTradesRequest>);
+        make_record_spec(message_type_number, type_name, field_table, &take_record<HistoricalTradesRequest>);
     return layout;
 }
 

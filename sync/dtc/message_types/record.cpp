@@ -12,7 +12,7 @@ int RecordSpec::field_index(std::string_view key) const {
 }
 
 RecordSpec make_record_spec(int type, std::string_view name, std::span<const FieldSpec> fields,
-                            RecordPtr (*from_message)(const Json&)) {
+                            RecordPtr (*from_message)(Json&&)) {
     RecordSpec layout;
     layout.type = type;
     layout.name = name;
@@ -120,6 +120,35 @@ std::vector<Json> MessageRecord::read_keyed(const RecordSpec& layout, const Json
 
 std::vector<Json> MessageRecord::read_either(const RecordSpec& layout, const Json& message_obj) {
     return message_obj.contains("F") ? read_compact(layout, message_obj) : read_keyed(layout, message_obj);
+}
+
+std::vector<Json> MessageRecord::read_compact(const RecordSpec& layout, Json&& message_obj) {
+    // The checks and their messages are the copying reader's.
+    const Json& checked = message_obj;
+    const auto found = checked.find("F");
+    if (found == checked.end() || !found->is_array() || found->size() < layout.fields.size())
+        return read_compact(layout, checked);
+    Json& array = message_obj["F"];
+    std::vector<Json> values;
+    values.reserve(layout.fields.size());
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) values.push_back(std::move(array[i]));
+    return values;
+}
+
+std::vector<Json> MessageRecord::read_keyed(const RecordSpec& layout, Json&& message_obj) {
+    // Each key appears once in a layout, so no value is taken twice.
+    std::vector<Json> values;
+    values.reserve(layout.fields.size());
+    for (const auto& field : layout.fields) {
+        const auto found = message_obj.find(field.key);
+        values.push_back(found == message_obj.end() ? Json() : std::move(*found));
+    }
+    return values;
+}
+
+std::vector<Json> MessageRecord::read_either(const RecordSpec& layout, Json&& message_obj) {
+    return message_obj.contains("F") ? read_compact(layout, std::move(message_obj))
+                                     : read_keyed(layout, std::move(message_obj));
 }
 
 }  // namespace dtc

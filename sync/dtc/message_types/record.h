@@ -33,7 +33,8 @@ struct RecordSpec {
     int type = 0;
     std::string_view name;
     std::span<const FieldSpec> fields;
-    RecordPtr (*from_message)(const Json& message_obj) = nullptr;
+    // Takes the values out of the received object.
+    RecordPtr (*from_message)(Json&& message_obj) = nullptr;
     // Positions of the members in written (sorted) order; -1 stands for "Type".
     std::vector<int> write_order;
 
@@ -41,7 +42,7 @@ struct RecordSpec {
 };
 
 RecordSpec make_record_spec(int type, std::string_view name, std::span<const FieldSpec> fields,
-                            RecordPtr (*from_message)(const Json&));
+                            RecordPtr (*from_message)(Json&&));
 
 // A reader's refusal of a received object (a compact "F" that is not an array
 // or is too short).
@@ -102,6 +103,10 @@ public:
     static std::vector<Json> read_compact(const RecordSpec& layout, const Json& message_obj);
     static std::vector<Json> read_keyed(const RecordSpec& layout, const Json& message_obj);
     static std::vector<Json> read_either(const RecordSpec& layout, const Json& message_obj);
+    // The same, taking the values out of a received object that is not kept.
+    static std::vector<Json> read_compact(const RecordSpec& layout, Json&& message_obj);
+    static std::vector<Json> read_keyed(const RecordSpec& layout, Json&& message_obj);
+    static std::vector<Json> read_either(const RecordSpec& layout, Json&& message_obj);
 
 protected:
     MessageRecord(const RecordSpec& layout, Json type, std::vector<Json> values);
@@ -117,6 +122,11 @@ private:
 template <typename Record>
 RecordPtr read_record(const Json& message_obj) {
     return Record::from_message(message_obj);
+}
+// The same for a received object that is not kept: its values are taken, not copied.
+template <typename Record>
+RecordPtr take_record(Json&& message_obj) {
+    return Record::from_message(std::move(message_obj));
 }
 
 }  // namespace dtc
@@ -145,7 +155,7 @@ RecordPtr read_record(const Json& message_obj) {
         FIELDS(DTC_RECORD_CHECK)                                                                           \
         static const ::dtc::RecordSpec& record_spec() {                                                    \
             static const ::dtc::RecordSpec layout = ::dtc::make_record_spec(                               \
-                message_type_number, type_name, field_table, &::dtc::read_record<Class>);                  \
+                message_type_number, type_name, field_table, &::dtc::take_record<Class>);                  \
             return layout;                                                                                 \
         }                                                                                                  \
         static std::string get_type_name() { return std::string(type_name); }                              \
@@ -154,6 +164,10 @@ RecordPtr read_record(const Json& message_obj) {
             : MessageRecord(record_spec(), message_type_number, {FIELDS(DTC_RECORD_MOVE)}) {}              \
         static std::unique_ptr<Class> from_message(const ::dtc::Json& message_obj) {                       \
             return std::unique_ptr<Class>(new Class(Values{}, read_either(record_spec(), message_obj)));   \
+        }                                                                                                  \
+        static std::unique_ptr<Class> from_message(::dtc::Json&& message_obj) {                            \
+            return std::unique_ptr<Class>(                                                                 \
+                new Class(Values{}, read_either(record_spec(), std::move(message_obj))));                  \
         }                                                                                                  \
         static std::unique_ptr<Class> from_message_short(const ::dtc::Json& message_obj) {                 \
             return std::unique_ptr<Class>(new Class(Values{}, read_compact(record_spec(), message_obj)));  \

@@ -251,14 +251,14 @@ const RecordSpec* MessageUtil::find_record_spec(const Json& type_value) {
 }
 
 RecordPtr MessageUtil::parse_incoming_message(std::string_view message_text) {
-    const Json message_obj = lib::parse_json_strict(message_text);
+    Json message_obj = lib::parse_json_strict(message_text);
     if (!message_obj.is_object())
         throw MessageTypeError("the message is a JSON " + std::string(message_obj.type_name()) +
                                ", not an object with a \"" + std::string(TYPE) + "\"");
     const auto found = message_obj.find(TYPE);
     if (found == message_obj.end()) throw MissingKeyError("the message has no key \"" + std::string(TYPE) + "\"");
     const RecordSpec* layout = find_record_spec(*found);
-    return layout ? layout->from_message(message_obj) : nullptr;
+    return layout ? layout->from_message(std::move(message_obj)) : nullptr;
 }
 
 }  // namespace dtc
