@@ -133,8 +133,14 @@ void SyncMessageHandler::write_queue() {
         report_written(unreported, lost);
         unreported.clear();
     };
+    // Asked for the whole group at its first row, under the database lock.
+    std::vector<bool> verdicts;
     const auto admitted = [&](const std::vector<std::optional<std::int64_t>>& requests) {
-        return [this, &requests](std::size_t i) { return answers_->admit(requests[i]); };
+        verdicts.clear();
+        return [this, &requests, &verdicts](std::size_t i) {
+            if (verdicts.empty()) verdicts = answers_->admit_each(requests);
+            return static_cast<bool>(verdicts[i]);
+        };
     };
 
     std::exception_ptr first_error;

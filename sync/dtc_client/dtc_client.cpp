@@ -282,12 +282,12 @@ void DTCClient::on_message(const std::string& message_text) {
 
 namespace {
 
-// Waits until `routed` reaches `number`: at once while the frames before it
-// are being parsed, then with short sleeps.
+// Waits until `routed` reaches `number`: spinning while the texts before it
+// are being parsed (microseconds), then with short sleeps.
 void wait_for_turn(const std::atomic<std::uint64_t>& routed, std::uint64_t number) {
     for (int spins = 0; routed.load(std::memory_order_acquire) != number; ++spins) {
-        if (spins < 1000)
-            std::this_thread::yield();
+        if (spins < 4000)
+            cpu_relax();
         else
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     }

@@ -3,6 +3,10 @@
 #if defined(__linux__)
 #include <pthread.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+#include <immintrin.h>
+#define DTC_HAVE_PAUSE 1
+#endif
 
 namespace dtc_client {
 
@@ -12,6 +16,14 @@ void set_current_thread_name(const std::string& name) {
     pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
 #else
     (void)name;
+#endif
+}
+
+void cpu_relax() {
+#if defined(DTC_HAVE_PAUSE)
+    _mm_pause();
+#else
+    std::this_thread::yield();
 #endif
 }
 
@@ -55,9 +67,10 @@ bool HandlerPool::watch_queue() const {
     if (spin_.count() <= 0) return false;
     const auto until = std::chrono::steady_clock::now() + spin_;
     do {
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 64; ++i) {
             if (stirred_.load(std::memory_order_acquire)) return true;
-        std::this_thread::yield();
+            cpu_relax();
+        }
     } while (std::chrono::steady_clock::now() < until);
     return stirred_.load(std::memory_order_acquire);
 }

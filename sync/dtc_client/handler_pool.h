@@ -51,6 +51,11 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// One pause of a thread that spins on a value another thread is about to
+// change: a few dozen cycles, without a system call where the processor has
+// an instruction for it.
+void cpu_relax();
+
 // Names the calling thread (shown by debuggers and ps); no-op where unsupported.
 void set_current_thread_name(const std::string& name);
 
