@@ -567,22 +567,67 @@ void DBManager::insert_staged_rows(const std::vector<StagedRow>& rows, const std
                                    std::size_t* staged) {
     if (staged) *staged = 0;
     if (rows.empty()) return;
-    std::lock_guard<std::mutex> hold(lock_);
-    SteppedWrite steps(conn_, &pacer_, steps_);
-    Statement st = conn_.prepare(insert_trade_temp_sql());
-    std::size_t written = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (admitted && !admitted(r)) continue;
-        steps.begin_row();
-        st.bind_all(rows[r]);
-        st.run();
-        st.reset();
-        ++written;
-        steps.end_row();
-        if (staged && !steps.open()) *staged = written;
+    Staging staging(*this);
+    try {
+        staging.write(rows, admitted);
+        staging.commit();
+    } catch (...) {
+        if (staged) *staged = staging.committed();
+        throw;
     }
-    steps.commit();
-    if (staged) *staged = written;
+    if (staged) *staged = staging.committed();
+}
+
+void DBManager::Staging::write(const std::vector<StagedRow>& rows, const std::function<bool(std::size_t)>& admitted) {
+    if (rows.empty()) return;
+    if (!hold_.owns_lock()) hold_.lock();
+    try {
+        if (!steps_) steps_.emplace(db_.conn_, &db_.pacer_, db_.steps_);
+        if (!insert_) insert_.emplace(db_.conn_.prepare(insert_trade_temp_sql()));
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (admitted && !admitted(r)) continue;
+            steps_->begin_row();
+            insert_->bind_all(rows[r]);
+            insert_->run();
+            insert_->reset();
+            ++written_;
+            steps_->end_row();
+            // A full step commits here, and the next row begins another.
+            if (!steps_->open()) {
+                committed_ += written_;
+                written_ = 0;
+            }
+        }
+    } catch (...) {
+        abandon();
+        throw;
+    }
+    if (!steps_->open()) release();
+}
+
+void DBManager::Staging::commit() {
+    if (!steps_) return;
+    try {
+        steps_->commit();
+    } catch (...) {
+        abandon();
+        throw;
+    }
+    committed_ += written_;
+    written_ = 0;
+    release();
+}
+
+void DBManager::Staging::release() noexcept {
+    // Nothing is kept under the lock until the next row.
+    insert_.reset();
+    steps_.reset();
+    if (hold_.owns_lock()) hold_.unlock();
+}
+
+void DBManager::Staging::abandon() noexcept {
+    written_ = 0;
+    release();  // an open step rolls back with its write
 }
 
 void DBManager::sync_trades_with_temp(const std::string& current_account) {

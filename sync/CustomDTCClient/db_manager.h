@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,49 @@ public:
     // The same with rows worked out by staged_row.
     void insert_staged_rows(const std::vector<StagedRow>& rows, const std::function<bool(std::size_t)>& admitted = {},
                             std::size_t* staged = nullptr);
+
+    // Stages rows worked out by staged_row over several calls that share
+    // steps, for a writer that drains a queue as it fills: each commit
+    // rewrites every page its rows touched (trades_temp's hash index spreads
+    // them over the whole index), so groups that follow one another join the
+    // open step rather than commit one by one. Steps end as
+    // insert_trades_temp's do; the lock is held from a step's first row to
+    // its commit, so that what `admitted` said of a row cannot change before
+    // the row is committed, and is let go as soon as no step is open.
+    class Staging {
+    public:
+        explicit Staging(DBManager& db) : db_(db), hold_(db.lock_, std::defer_lock) {}
+        // An open step rolls back.
+        ~Staging() = default;
+        Staging(const Staging&) = delete;
+        Staging& operator=(const Staging&) = delete;
+
+        // Writes the rows `admitted` accepts (asked by index, under the
+        // lock), leaving the step open unless it is full. A database error
+        // rolls back the open step (its rows of earlier calls too) and
+        // passes to the caller; the next call begins a new one.
+        void write(const std::vector<StagedRow>& rows, const std::function<bool(std::size_t)>& admitted = {});
+        // Commits the open step, if any, and lets go of the lock; an error
+        // rolls the step back and passes to the caller.
+        void commit();
+        // Whether rows are written but not committed yet.
+        bool open() const { return steps_ && steps_->open(); }
+        // Rows committed so far.
+        std::size_t committed() const { return committed_; }
+
+    private:
+        // Lets go of the statement, the write and the lock.
+        void release() noexcept;
+        // Drops the open step's rows and lets go.
+        void abandon() noexcept;
+
+        DBManager& db_;
+        std::unique_lock<std::mutex> hold_;
+        std::optional<SteppedWrite> steps_;
+        std::optional<Statement> insert_;
+        std::size_t written_ = 0;
+        std::size_t committed_ = 0;
+    };
 
     // Merges the account's staged trades into trades:
     // 1. rows of the account whose hash was received take the received values

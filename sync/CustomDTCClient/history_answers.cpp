@@ -63,6 +63,18 @@ bool HistoryAnswers::admit(std::optional<std::int64_t> request_id) {
     return false;
 }
 
+std::vector<bool> HistoryAnswers::admit_each(std::span<const std::optional<std::int64_t>> request_ids) {
+    std::vector<bool> admitted;
+    admitted.reserve(request_ids.size());
+    std::lock_guard hold(mutex_);
+    for (const auto& request_id : request_ids) {
+        const bool ours = request_id && find(*request_id);
+        if (!ours) ++other_trades_;
+        admitted.push_back(ours);
+    }
+    return admitted;
+}
+
 std::uint64_t HistoryAnswers::take_other_trades() {
     std::lock_guard hold(mutex_);
     return std::exchange(other_trades_, 0);

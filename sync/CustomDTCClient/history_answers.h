@@ -53,13 +53,15 @@ public:
     // The cycle is about to send the history request `request_id` of `account`.
     void expect(std::int64_t request_id, std::string account = {});
 
-    // The receive thread got one trade of `request_id`.
+    // One trade of `request_id` was received (counted in the order of arrival).
     void trade_received(std::int64_t request_id, Clock::time_point at = Clock::now());
     // The server rejected the history request: no trade will come for it.
     void request_rejected(std::int64_t request_id);
     // Whether a received trade belongs to a request of this cycle, and may be
     // staged; a trade of any other request (or of none) is counted instead.
     bool admit(std::optional<std::int64_t> request_id);
+    // `admit` for each of a group of trades at once, in order.
+    std::vector<bool> admit_each(std::span<const std::optional<std::int64_t>> request_ids);
     // The trades refused by `admit` since the last call.
     std::uint64_t take_other_trades();
     // The handler has written the trades of these requests to trades_temp (a

@@ -11,6 +11,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace custom_dtc_client {
@@ -60,6 +61,19 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
     }
 }
 
+void SyncMessageHandler::gather(std::unique_lock<std::mutex>& hold) {
+    // The trades of an answer come microseconds apart: a step begun with the
+    // first few would spend its time waiting for the rest, lock held.
+    std::size_t seen = pending_.size();
+    while (seen > 0 && seen < MIN_STEP_TRADES) {
+        hold.unlock();
+        std::this_thread::sleep_for(QUEUE_LINGER);
+        hold.lock();
+        if (pending_.size() == seen) return;
+        seen = pending_.size();
+    }
+}
+
 void SyncMessageHandler::report_written(std::span<const std::int64_t> request_ids,
                                         const std::optional<std::string>& error) {
     if (answers_ && !request_ids.empty()) answers_->trades_written(request_ids, error);
@@ -96,42 +110,68 @@ void SyncMessageHandler::stage_trade(const lib::Json& trade, std::optional<std::
         refuse(error.what());
     }
 
-    std::unique_lock hold(queue_mutex_);
-    pending_.push_back(std::move(row));
-    pending_requests_.push_back(request_id);
-    queued = true;
-    // The worker writing already will take this trade with its next group.
-    if (writing_) return;
-    writing_ = true;
+    {
+        std::lock_guard hold(queue_mutex_);
+        pending_.push_back(std::move(row));
+        pending_requests_.push_back(request_id);
+        queued = true;
+        // The worker writing already will take this trade with its next group.
+        if (writing_) return;
+        writing_ = true;
+    }
+    write_queue();
+}
+
+void SyncMessageHandler::write_queue() {
+    DBManager::Staging staging(db_);
+    // The requests of the trades written since the last report, one entry a trade.
+    std::vector<std::int64_t> unreported;
+    std::size_t counted = 0;
+    const auto report = [&](const std::optional<std::string>& lost) {
+        staged_ += staging.committed() - counted;
+        counted = staging.committed();
+        report_written(unreported, lost);
+        unreported.clear();
+    };
+    // Asked for the whole group at its first row, under the database lock.
+    std::vector<bool> verdicts;
+    const auto admitted = [&](const std::vector<std::optional<std::int64_t>>& requests) {
+        verdicts.clear();
+        return [this, &requests, &verdicts](std::size_t i) {
+            if (verdicts.empty()) verdicts = answers_->admit_each(requests);
+            return static_cast<bool>(verdicts[i]);
+        };
+    };
 
     std::exception_ptr first_error;
-    while (!pending_.empty()) {
+    std::unique_lock hold(queue_mutex_);
+    for (;;) {
+        if (!staging.open()) gather(hold);
         std::vector<StagedRow> group;
         std::vector<std::optional<std::int64_t>> group_requests;
         group.swap(pending_);
         group_requests.swap(pending_requests_);
+        if (group.empty() && !staging.open()) break;
         hold.unlock();
-        std::vector<std::int64_t> followed;
         for (const auto& id : group_requests)
-            if (id) followed.push_back(*id);
-        std::optional<std::string> lost;
+            if (id) unreported.push_back(*id);
         try {
-            std::size_t stored = 0;
-            const auto admitted = [&](std::size_t i) { return answers_->admit(group_requests[i]); };
-            if (answers_)
-                db_.insert_staged_rows(group, admitted, &stored);
+            // Trades queued meanwhile join the open step; none: it is committed.
+            if (group.empty())
+                staging.commit();
+            else if (answers_)
+                staging.write(group, admitted(group_requests));
             else
-                db_.insert_staged_rows(group, {}, &stored);
-            staged_ += stored;
+                staging.write(group);
+            if (!staging.open()) report(std::nullopt);
         } catch (const std::exception& error) {
-            // This group is lost, as one message would be; the queue goes on.
-            lost = error.what();
+            // The open step's trades are lost, as one message would be; the queue goes on.
+            report(std::string(error.what()));
             if (!first_error) first_error = std::current_exception();
         } catch (...) {
-            lost = "unknown error";
+            report(std::string("unknown error"));
             if (!first_error) first_error = std::current_exception();
         }
-        report_written(followed, lost);
         hold.lock();
     }
     writing_ = false;

@@ -6,6 +6,7 @@
 #include "lib/base_message_type.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,11 @@
 #include <vector>
 
 namespace custom_dtc_client {
+
+// Before it begins a step, the writer waits for this many queued trades, as
+// long as more keep coming (none for QUEUE_LINGER: it begins with what it has).
+inline constexpr std::size_t MIN_STEP_TRADES = 4096;
+inline constexpr std::chrono::milliseconds QUEUE_LINGER{2};
 
 // Runs on the client engine's handler workers, several at once, one call per
 // received message that no waiting request, logon or heartbeat consumed:
@@ -24,13 +30,16 @@ namespace custom_dtc_client {
 //   306   position update    INFO, positions row added
 //   any other type           DEBUG only
 //
-// Trades are committed in groups: a trade that arrives while another worker
-// is writing joins the queue, and the writer commits everything queued in
-// one transaction. Each commit of the encrypted file costs about a
-// millisecond of disk syncs, so a history answer of thousands of trades, one
-// transaction each, would not be stored before its account is merged; with
-// the groups it is stored as fast as it arrives, and a trade is never held
-// back waiting for others (an idle writer commits it at once).
+// Trades are committed in steps: a trade that arrives while another worker
+// is writing joins the queue; the writer begins a step once MIN_STEP_TRADES
+// are queued or the queue has stopped growing for QUEUE_LINGER, adds what is
+// queued meanwhile to the open step, and commits it once the queue is empty
+// or the step is full (see DBManager::Staging). Each commit of the encrypted
+// file costs disk syncs and rewrites every index page its rows touched, so a
+// history answer of thousands of trades, one transaction each or one per
+// small group, would not be stored before its account is merged; in steps it
+// is stored as fast as it arrives, the lock is held only while rows are
+// written, and a lone trade waits QUEUE_LINGER at most.
 //
 // When given `answers`, it stages only the trades of the current cycle's own
 // history requests (asked under the database lock, so that a cycle cannot
@@ -58,6 +67,11 @@ private:
     // Works out the trade's row and queues it (and sets `queued`), then
     // writes the queue unless another worker already does.
     void stage_trade(const lib::Json& trade, std::optional<std::int64_t> request_id, bool& queued);
+    // Writes the queue until it stays empty; run by one worker at a time.
+    void write_queue();
+    // Waits, queue unlocked, until MIN_STEP_TRADES are queued or the queue
+    // stops growing; `hold` holds queue_mutex_.
+    void gather(std::unique_lock<std::mutex>& hold);
     void report_written(std::span<const std::int64_t> request_ids, const std::optional<std::string>& error);
     // Runs one store of the account's balance or positions.
     template <typename Store>

@@ -8,15 +8,22 @@ void WritePacer::before_write() {
     const auto now = Clock::now();
     // The lock was free for a while: the journal had its chance.
     if (now - last_ended_ >= STEP_GAP) {
-        stretch_began_ = now;
+        stretch_began_ = step_began_ = now;
         return;
     }
-    if (now - stretch_began_ < STEP_BUDGET) return;
+    // Another step as long as the last one still ends within the budget.
+    if (now - stretch_began_ + last_step_ < STEP_BUDGET) {
+        step_began_ = now;
+        return;
+    }
     std::this_thread::sleep_for(STEP_GAP);
-    stretch_began_ = Clock::now();
+    stretch_began_ = step_began_ = Clock::now();
 }
 
-void WritePacer::after_write() { last_ended_ = Clock::now(); }
+void WritePacer::after_write() {
+    last_ended_ = Clock::now();
+    last_step_ = last_ended_ - step_began_;
+}
 
 SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, StepLimits limits)
     : conn_(conn), pacer_(pacer), limits_{limits.max_rows == 0 ? 1 : limits.max_rows, limits.budget} {}

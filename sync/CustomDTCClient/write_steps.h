@@ -16,11 +16,12 @@ namespace custom_dtc_client {
 // written twice, to the journal file and to the database), and it is
 // expected to take as long as the connection's last one.
 inline constexpr std::size_t MAX_STEP_ROWS = 50000;
-inline constexpr std::chrono::milliseconds STEP_BUDGET{100};
-// After a stretch of steps that held the write lock for STEP_BUDGET with
-// no pause, the next one waits this long first, so that a store call of the
-// journal waiting for the lock gets it in between: SQLite's lock is no queue,
-// and a step begun right after a commit would win it again and again.
+inline constexpr std::chrono::milliseconds STEP_BUDGET{150};
+// Steps follow one another with no pause only while the stretch they make,
+// counting the next as long as the last, stays within STEP_BUDGET; the next
+// one then waits this long first, so that a store call of the journal waiting
+// for the lock gets it in between: SQLite's lock is no queue, and a step
+// begun right after a commit would win it again and again.
 inline constexpr std::chrono::milliseconds STEP_GAP{5};
 
 // How long one step may grow: the limits above, or smaller ones in tests.
@@ -35,7 +36,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Before a write transaction begins: waits STEP_GAP when the writes
-    // since the last pause have gone on for STEP_BUDGET.
+    // since the last pause, and a transaction as long as the last one,
+    // would go on for STEP_BUDGET.
     void before_write();
     // After a write transaction ended (committed or not).
     void after_write();
@@ -47,7 +49,9 @@ public:
 private:
     Clock::duration last_commit_{};
     Clock::time_point stretch_began_{};
+    Clock::time_point step_began_{};
     Clock::time_point last_ended_{};
+    Clock::duration last_step_{};
 };
 
 // The transactions of one long write. Each step is one transaction that

@@ -20,7 +20,11 @@
 
 #include <boost/asio/post.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <exception>
+#include <thread>
 #include <cstdlib>
 
 namespace dtc_client {
@@ -91,7 +95,7 @@ DTCClient::DTCClient(std::vector<std::string> argv, MessageHandler on_message_ha
       post_login_thread_(std::move(post_login_thread)),
       signals_(ioc_),
       reconnect_timer_(ioc_),
-      handler_pool_(std::make_unique<HandlerPool>(HANDLER_THREADS, "dtc-handler")) {
+      handler_pool_(std::make_unique<HandlerPool>(HANDLER_THREADS, "dtc-handler", HANDLER_SPIN)) {
     construct(std::move(argv));
 }
 
@@ -211,8 +215,15 @@ void DTCClient::connect_once() {
     WsCallbacks callbacks;
     callbacks.on_open = [this] { on_open(); };
     callbacks.on_message = [this](const std::string& text) { on_message(text); };
-    callbacks.on_error = [this](const std::exception& error) { on_error(error); };
-    callbacks.on_close = [this] { on_close(); };
+    // The frames received before an error or the close are routed first.
+    callbacks.on_error = [this](const std::exception& error) {
+        wait_frames_routed();
+        on_error(error);
+    };
+    callbacks.on_close = [this] {
+        wait_frames_routed();
+        on_close();
+    };
     callbacks.on_end = [this] { connection_ended(); };
     auto connection =
         std::make_shared<WsConnection>(ioc_, args_.host, args_.port, std::move(callbacks), silence_limit_);
@@ -252,10 +263,78 @@ void DTCClient::on_error(const std::exception& error) { lib::log_error("Error %s
 void DTCClient::on_close() { lib::log_info("On close"); }
 
 void DTCClient::on_message(const std::string& message_text) {
+    // Parsed side by side on the workers, routed in the order of arrival.
+    const std::uint64_t number = frames_queued_++;
+    {
+        std::lock_guard lock(handler_pool_mutex_);
+        if (handler_pool_) {
+            try {
+                handler_pool_->submit([this, number, text = message_text] { process_frame(number, text); });
+                return;
+            } catch (const std::exception&) {
+                // No worker could start: routed here, as below, so that the texts after it are too.
+            }
+        }
+    }
+    // The workers are gone: routed here, and nothing is handed off any more.
+    process_frame(number, message_text, false);
+}
+
+namespace {
+
+// Waits until `routed` reaches `number`: spinning while the texts before it
+// are being parsed (microseconds), then with short sleeps.
+void wait_for_turn(const std::atomic<std::uint64_t>& routed, std::uint64_t number) {
+    for (int spins = 0; routed.load(std::memory_order_acquire) != number; ++spins) {
+        if (spins < 4000)
+            cpu_relax();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+}  // namespace
+
+void DTCClient::process_frame(std::uint64_t number, const std::string& message_text, bool hand_off) {
+    MessagePtr message;
+    std::exception_ptr error;
+    try {
+        message = parse_frame(message_text);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    MessagePtr handled;
+    wait_for_turn(frames_routed_, number);
+    try {
+        if (error) std::rethrow_exception(error);
+        handled = route(std::move(message));
+    } catch (const std::exception& e) {
+        report_error(e);
+    } catch (...) {
+        report_error(std::runtime_error("unknown error in on_message"));
+    }
+    frames_routed_.store(number + 1, std::memory_order_release);
+    if (handled && hand_off) run_handler(std::move(handled));
+}
+
+void DTCClient::wait_frames_routed() const { wait_for_turn(frames_routed_, frames_queued_); }
+
+void DTCClient::report_error(const std::exception& error) {
+    try {
+        on_error(error);
+    } catch (...) {
+        // The error line could not be written; nothing more can be done here.
+    }
+}
+
+MessagePtr DTCClient::parse_frame(const std::string& message_text) {
     dtc::RecordPtr parsed = dtc::MessageUtil::parse_incoming_message(message_text);
     if (!parsed)
         throw lib::ClientError(lib::sformat("No message class for the received type %s", type_text_of(message_text)));
-    MessagePtr message = std::move(parsed);
+    return MessagePtr(std::move(parsed));
+}
+
+MessagePtr DTCClient::route(MessagePtr message) {
     const dtc::MessageRecord& record = *message;
 
     if ((log_data_ || !is_data(record)) && lib::log_enabled(lib::LogLevel::DEBUG))
@@ -269,27 +348,26 @@ void DTCClient::on_message(const std::string& message_text) {
         const auto found = responses_.find(*request_id);
         if (found != responses_.end() && !found->second->is_complete()) {
             feed_response(found->second, record, message);
-            return;
+            return nullptr;
         }
     }
 
     switch (record.message_type()) {
         case dtc::MessageTypes::LOGON_RESPONSE:
             on_logon_response(record);
-            return;
+            return nullptr;
         case dtc::MessageTypes::HEARTBEAT:
             send(dtc::Heartbeat({.current_date_time = seconds_since_epoch()}));
-            return;
+            return nullptr;
         default:
             break;
     }
 
     if (is_market_data(record) || is_market_depth(record)) forward(record);
 
-    if (handles_messages()) {
-        before_hand_off(record);
-        hand_off(std::move(message));
-    }
+    if (!handles_messages()) return nullptr;
+    before_hand_off(record);
+    return message;
 }
 
 void DTCClient::feed_response(const std::shared_ptr<Response>& entry, const dtc::MessageRecord& record,
@@ -342,18 +420,14 @@ void DTCClient::start_post_login_thread() {
     }
 }
 
-void DTCClient::hand_off(MessagePtr message) {
-    std::lock_guard lock(handler_pool_mutex_);
-    if (!handler_pool_) return;
-    handler_pool_->submit([this, message = std::move(message)]() mutable {
-        try {
-            handle_message(std::move(message));
-        } catch (const std::exception& error) {
-            lib::log_debug("Message handler ended with an error: %s", error.what());
-        } catch (...) {
-            lib::log_debug("Message handler ended with an unknown error");
-        }
-    });
+void DTCClient::run_handler(MessagePtr message) {
+    try {
+        handle_message(std::move(message));
+    } catch (const std::exception& error) {
+        lib::log_debug("Message handler ended with an error: %s", error.what());
+    } catch (...) {
+        lib::log_debug("Message handler ended with an unknown error");
+    }
 }
 
 void DTCClient::handle_message(MessagePtr message) {

@@ -54,10 +54,14 @@ inline constexpr std::chrono::seconds RECONNECT_DELAY{5};
 inline constexpr std::chrono::milliseconds SILENCE_LIMIT = 2 * std::chrono::seconds(HEARTBEAT);
 // Workers that run the message handler; handlers may run at the same time
 // and in any order, so a small fixed pool replaces a thread per message.
-// Two: one writes to the database while the other prepares the next
-// messages; more only contend with the receive thread for the same locks and
-// allocator, and made a long history answer arrive more slowly, not faster.
-inline constexpr unsigned HANDLER_THREADS = 2;
+// Three: while one writes a history answer to the database, two prepare the
+// next messages, and together they keep up with the receive thread.
+inline constexpr unsigned HANDLER_THREADS = 4;
+// How long an idle handler worker watches for the next message before it
+// sleeps: the messages of an answer come microseconds apart, and waking a
+// sleeping worker for each one would cost the receive thread more than the
+// message itself.
+inline constexpr std::chrono::microseconds HANDLER_SPIN{100};
 
 // `send` was called while no connection is open.
 class ConnectionClosedError : public lib::ClientError {
@@ -223,9 +227,13 @@ public:
 
     // Logs "On open" and sends the logon request.
     virtual void on_open();
-    // Routes one received text: waiting request, logon response, heartbeat,
-    // forwarding to subscribed sockets, then the message handler. Errors
-    // leave it; the connection logs them through `on_error` and goes on.
+    // Takes one received text. A handler worker parses it, beside the
+    // workers parsing the texts before and after it, and then, strictly in
+    // the order of arrival, routes it: waiting request, logon response,
+    // heartbeat, forwarding to subscribed sockets, then the message handler,
+    // which that worker runs. An error is logged through `on_error`, and the
+    // connection goes on. An error or the close of the connection is
+    // reported once the texts before it are routed.
     virtual void on_message(const std::string& message_text);
     // Logs "Error %s".
     virtual void on_error(const std::exception& error);
@@ -249,8 +257,8 @@ protected:
     // with `sleep_unless_stopped`): the client's destruction waits for it.
     virtual void post_login();
     virtual bool has_post_login() const;
-    // Run on the receive thread for each message about to be handed off, in
-    // the order of arrival, before a worker runs the hand-off. Default: nothing.
+    // Run for each message about to be handed off, in the order of arrival
+    // (no two at once), before its worker runs the hand-off. Default: nothing.
     virtual void before_hand_off(const dtc::MessageRecord& message);
     // Sets the silence limit of the connections opened from now on (0: none);
     // before `start`.
@@ -270,7 +278,16 @@ private:
     void on_logon_response(const dtc::MessageRecord& message);
     void start_post_login_thread();
     void forward(const dtc::MessageRecord& message);
-    void hand_off(MessagePtr message);
+    // Parses the text numbered `number` in arrival order, routes it once the
+    // texts before it are routed, then runs the handler unless `hand_off` is false.
+    void process_frame(std::uint64_t number, const std::string& message_text, bool hand_off = true);
+    static MessagePtr parse_frame(const std::string& message_text);
+    // The message to hand off, or null once consumed.
+    MessagePtr route(MessagePtr message);
+    void run_handler(MessagePtr message);
+    void report_error(const std::exception& error);
+    // Returns once every text received so far is routed; on the receive thread.
+    void wait_frames_routed() const;
     bool data_unsubscribe_locked(const SocketPtr& client_ws, const lib::Json& symbol,
                                  std::string_view data_type);
     bool subscriptions_exist_for_symbol_locked(std::string_view symbol, std::string_view data_type) const;
@@ -325,6 +342,9 @@ private:
 
     std::mutex handler_pool_mutex_;
     std::unique_ptr<HandlerPool> handler_pool_;
+    // Texts received, counted on the receive thread, and texts routed.
+    std::uint64_t frames_queued_ = 0;
+    std::atomic<std::uint64_t> frames_routed_{0};
 };
 
 // "<DTCClient ws://host:port>": the client in a log line, without its settings.

@@ -94,19 +94,21 @@ void WsConnection::on_handshake(beast::error_code ec) {
         if (state_ == State::open && !writing_ && !queue_.empty()) kick = writing_ = true;
     }
     if (kick) do_write();
+    last_received_ = std::chrono::steady_clock::now();
     arm_silence_timer();
     do_read();
 }
 
 void WsConnection::arm_silence_timer() {
     if (silence_limit_ <= std::chrono::milliseconds(0) || finished_) return;
-    // Re-arming cancels the earlier wait, whose handler then does nothing.
-    silence_timer_.expires_after(silence_limit_);
+    silence_timer_.expires_at(last_received_ + silence_limit_);
     silence_timer_.async_wait([self = shared_from_this()](beast::error_code ec) { self->on_silence(ec); });
 }
 
 void WsConnection::on_silence(beast::error_code ec) {
     if (ec || finished_ || close_requested_) return;
+    // Messages came meanwhile: the wait goes on from the latest one.
+    if (std::chrono::steady_clock::now() < last_received_ + silence_limit_) return arm_silence_timer();
     // A server that stopped in the middle of a frame, or a link that died
     // without a word, never ends the read: the connection is given up as
     // after any other loss, and the reconnection follows.
@@ -130,7 +132,7 @@ void WsConnection::do_read() {
 
 void WsConnection::on_read(beast::error_code ec, std::size_t) {
     if (ec) return fail(ec, "read");
-    arm_silence_timer();
+    last_received_ = std::chrono::steady_clock::now();
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
     try {

@@ -59,6 +59,7 @@ private:
     void do_write();
     void on_write(boost::beast::error_code ec, std::size_t bytes);
     void do_close();
+    // Starts the silence wait, due `silence_limit_` after the latest message.
     void arm_silence_timer();
     void on_silence(boost::beast::error_code ec);
     void fail(boost::beast::error_code ec, const char* step);
@@ -74,6 +75,10 @@ private:
     // Runs out when nothing has arrived for `silence_limit_`.
     boost::asio::steady_timer silence_timer_;
     std::chrono::milliseconds silence_limit_;
+    // When the latest message arrived (or the connection opened); the timer
+    // is moved on only when it runs out, not at every message, which would
+    // cost a system call each.
+    std::chrono::steady_clock::time_point last_received_{};
     std::string host_;
     std::string port_;
     WsCallbacks callbacks_;

@@ -282,4 +282,65 @@ Json parse_json_strict(std::string_view text) {
     }
 }
 
+namespace {
+
+// Collects the members of a flat object; gives up (returns false) at the
+// first list or map inside it, or at anything the reader refuses.
+class FlatObjectReader {
+public:
+    explicit FlatObjectReader(std::vector<JsonMember>& members) : members_(members) {}
+
+    bool null() { return value(Json()); }
+    bool boolean(bool v) { return value(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return value(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return value(Json(v)); }
+    bool string(Json::string_t& v) { return value(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return false; }
+    bool start_object(std::size_t) {
+        if (opened_) return false;
+        opened_ = true;
+        return true;
+    }
+    bool key(Json::string_t& k) {
+        members_.push_back({std::move(k), Json()});
+        return true;
+    }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return false; }
+    bool end_array() { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    bool value(Json v) {
+        // A bare value outside any object.
+        if (!opened_ || members_.empty()) return false;
+        members_.back().value = std::move(v);
+        return true;
+    }
+
+    std::vector<JsonMember>& members_;
+    bool opened_ = false;
+};
+
+}  // namespace
+
+bool read_flat_object(std::string_view text, std::vector<JsonMember>& members) {
+    members.clear();
+    try {
+        check_received_bytes(text);
+    } catch (const JsonParseError&) {
+        return false;
+    }
+    FlatObjectReader reader(members);
+    bool read = false;
+    try {
+        read = Json::sax_parse(text.begin(), text.end(), &reader, Json::input_format_t::json, true);
+    } catch (const Json::exception&) {
+        read = false;
+    }
+    if (!read) members.clear();
+    return read;
+}
+
 }  // namespace lib

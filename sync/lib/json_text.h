@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lib {
 
@@ -66,5 +67,18 @@ public:
 // beyond the range of a double (1e400). Numbers keep their kind: 12 stays an
 // integer and 12.0 a real.
 Json parse_json_strict(std::string_view text);
+
+// One member of a received object, as read.
+struct JsonMember {
+    std::string key;
+    Json value;
+};
+
+// Reads `text` as parse_json_strict does, when it is one object whose
+// members are all null, booleans, numbers or texts, into `members` in text
+// order (a repeated key appears as often as it is written), without building
+// the object. False for any other text, a refused one included, with
+// `members` left empty: parse_json_strict then gives the value or the error.
+bool read_flat_object(std::string_view text, std::vector<JsonMember>& members);
 
 }  // namespace lib

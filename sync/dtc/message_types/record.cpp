@@ -12,12 +12,13 @@ int RecordSpec::field_index(std::string_view key) const {
 }
 
 RecordSpec make_record_spec(int type, std::string_view name, std::span<const FieldSpec> fields,
-                            RecordPtr (*from_message)(Json&&)) {
+                            RecordPtr (*from_message)(Json&&), RecordPtr (*from_values)(std::vector<Json>&&)) {
     RecordSpec layout;
     layout.type = type;
     layout.name = name;
     layout.fields = fields;
     layout.from_message = from_message;
+    layout.from_values = from_values;
     std::vector<int> order(fields.size() + 1);
     std::iota(order.begin(), order.end(), -1);
     auto key_of = [&](int i) { return i < 0 ? TYPE : fields[static_cast<std::size_t>(i)].key; };

@@ -35,6 +35,10 @@ struct RecordSpec {
     std::span<const FieldSpec> fields;
     // Takes the values out of the received object.
     RecordPtr (*from_message)(Json&& message_obj) = nullptr;
+    // Builds the record from its field values in field order, as from_message
+    // does from a keyed object holding them; null for a class whose reading
+    // does more than that.
+    RecordPtr (*from_values)(std::vector<Json>&& values) = nullptr;
     // Positions of the members in written (sorted) order; -1 stands for "Type".
     std::vector<int> write_order;
 
@@ -42,7 +46,7 @@ struct RecordSpec {
 };
 
 RecordSpec make_record_spec(int type, std::string_view name, std::span<const FieldSpec> fields,
-                            RecordPtr (*from_message)(Json&&));
+                            RecordPtr (*from_message)(Json&&), RecordPtr (*from_values)(std::vector<Json>&&) = nullptr);
 
 // A reader's refusal of a received object (a compact "F" that is not an array
 // or is too short).
@@ -128,6 +132,11 @@ template <typename Record>
 RecordPtr take_record(Json&& message_obj) {
     return Record::from_message(std::move(message_obj));
 }
+// The same from the field values of a keyed object.
+template <typename Record>
+RecordPtr record_of_values(std::vector<Json>&& values) {
+    return Record::from_values(std::move(values));
+}
 
 }  // namespace dtc
 
@@ -155,7 +164,8 @@ RecordPtr take_record(Json&& message_obj) {
         FIELDS(DTC_RECORD_CHECK)                                                                           \
         static const ::dtc::RecordSpec& record_spec() {                                                    \
             static const ::dtc::RecordSpec layout = ::dtc::make_record_spec(                               \
-                message_type_number, type_name, field_table, &::dtc::take_record<Class>);                  \
+                message_type_number, type_name, field_table, &::dtc::take_record<Class>,                   \
+                &::dtc::record_of_values<Class>);                                                          \
             return layout;                                                                                 \
         }                                                                                                  \
         static std::string get_type_name() { return std::string(type_name); }                              \
@@ -168,6 +178,9 @@ RecordPtr take_record(Json&& message_obj) {
         static std::unique_ptr<Class> from_message(::dtc::Json&& message_obj) {                            \
             return std::unique_ptr<Class>(                                                                 \
                 new Class(Values{}, read_either(record_spec(), std::move(message_obj))));                  \
+        }                                                                                                  \
+        static std::unique_ptr<Class> from_values(std::vector<::dtc::Json>&& values) {                     \
+            return std::unique_ptr<Class>(new Class(Values{}, std::move(values)));                         \
         }                                                                                                  \
         static std::unique_ptr<Class> from_message_short(const ::dtc::Json& message_obj) {                 \
             return std::unique_ptr<Class>(new Class(Values{}, read_compact(record_spec(), message_obj)));  \

@@ -250,7 +250,39 @@ const RecordSpec* MessageUtil::find_record_spec(const Json& type_value) {
     return it != by_number.end() && it->first == *number ? it->second : nullptr;
 }
 
+namespace {
+
+// The record of a keyed object of scalar members, read without building the
+// object, as from_message would read it; null when the text is any other
+// kind (compact, nested, refused, without a known type), left to the full
+// reader, which gives the same record or the error.
+RecordPtr read_flat_message(std::string_view message_text) {
+    std::vector<lib::JsonMember> members;
+    members.reserve(32);
+    if (!lib::read_flat_object(message_text, members)) return nullptr;
+    const Json* type = nullptr;
+    for (const auto& member : members) {
+        if (member.key == "F") return nullptr;
+        // A key written twice counts with its last value, as in the object.
+        if (member.key == TYPE) type = &member.value;
+    }
+    if (!type) return nullptr;
+    const RecordSpec* layout = MessageUtil::find_record_spec(*type);
+    if (!layout || !layout->from_values) return nullptr;
+    std::vector<Json> values(layout->fields.size());
+    for (auto& member : members) {
+        const int i = layout->field_index(member.key);
+        if (i >= 0) values[static_cast<std::size_t>(i)] = std::move(member.value);
+    }
+    return layout->from_values(std::move(values));
+}
+
+}  // namespace
+
 RecordPtr MessageUtil::parse_incoming_message(std::string_view message_text) {
+    // Nearly every received message is a flat keyed object: read straight
+    // into its record, a few microseconds less per message.
+    if (RecordPtr record = read_flat_message(message_text)) return record;
     Json message_obj = lib::parse_json_strict(message_text);
     if (!message_obj.is_object())
         throw MessageTypeError("the message is a JSON " + std::string(message_obj.type_name()) +

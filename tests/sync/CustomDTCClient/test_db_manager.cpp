@@ -143,6 +143,58 @@ TEST_F(Writes, staged_batch_stores_the_rows_single_staging_would_and_reports_unu
 
 // ---------------------------------------------------- accounts and answers
 
+// Groups written one after another share the open step: nothing of them is in
+// the file for another connection until the commit, the lock is held only
+// while a step is open, and an error drops the open step's rows of every
+// group in it, after which the next group begins a new step.
+TEST_F(Writes, staging_in_groups_shares_the_open_step_and_loses_only_it_on_an_error) {
+    const auto group = [](std::vector<std::pair<const char*, double>> trades) {
+        std::vector<StagedRow> rows;
+        for (const auto& [symbol, price] : trades)
+            rows.push_back(DBManager::staged_row(trade("ACC1", symbol, 1741094400, price)));
+        return rows;
+    };
+    Connection other = Connection::open_encrypted(db.db_path(), TEST_PASSPHRASE, OpenMode::existing);
+    other.exec("PRAGMA busy_timeout = 0;");
+    const auto staged_outside = [&] { return rows_of(other, "SELECT symbol FROM trades_temp ORDER BY id;"); };
+    const auto lock_is_free = [&] {
+        try {
+            other.exec("BEGIN IMMEDIATE;");
+            other.exec("ROLLBACK;");
+            return true;
+        } catch (const DatabaseError&) {
+            return false;
+        }
+    };
+
+    DBManager::Staging staging(db);
+    staging.write(group({{"ESM5", 1.0}, {"NQM5", 2.0}}));
+    staging.write(group({{"CLM5", 3.0}}));
+    EXPECT_TRUE(staging.open());
+    EXPECT_FALSE(lock_is_free());
+    EXPECT_TRUE(staged_outside().empty());
+    staging.commit();
+    EXPECT_FALSE(staging.open());
+    EXPECT_TRUE(lock_is_free());
+    EXPECT_EQ(staging.committed(), 3u);
+    EXPECT_EQ(staged_outside(), (std::vector<std::string>{R"({"symbol":"ESM5"})", R"({"symbol":"NQM5"})",
+                                                          R"({"symbol":"CLM5"})"}));
+
+    exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON trades_temp WHEN NEW.symbol = 'GCM5'"
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    staging.write(group({{"6EM5", 4.0}}));
+    EXPECT_THROW(staging.write(group({{"ZBM5", 5.0}, {"GCM5", 6.0}})), DatabaseError);
+    EXPECT_FALSE(staging.open());
+    EXPECT_TRUE(lock_is_free());
+    exec(db, "DROP TRIGGER refuse;");
+    staging.write(group({{"SIM5", 7.0}}));
+    staging.commit();
+    EXPECT_EQ(staging.committed(), 4u);
+    EXPECT_EQ(staged_outside().size(), 4u);
+    EXPECT_EQ(staged_outside().back(), R"({"symbol":"SIM5"})");
+    EXPECT_FALSE(transaction_open());
+}
+
 TEST_F(Writes, recorded_account_is_never_changed_by_recording_it_again) {
     db.insert_account({{"trade_account", "ACC1"}});
     exec(db, "UPDATE accounts SET base_capital = 25000 WHERE trade_account = 'ACC1';");

@@ -113,6 +113,11 @@ TEST(HistoryAnswers, only_the_trades_of_the_current_requests_are_admitted_and_th
     EXPECT_TRUE(answers.admit(REQUEST + 3));
     EXPECT_EQ(answers.take_other_trades(), 2u);
     EXPECT_EQ(answers.take_other_trades(), 0u) << "counted once";
+
+    // A whole group at once gives the same verdicts and counts.
+    const std::vector<std::optional<std::int64_t>> group{REQUEST, std::nullopt, REQUEST + 3, REQUEST + 3};
+    EXPECT_EQ(answers.admit_each(group), (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(answers.take_other_trades(), 2u);
 }
 
 TEST(HistoryAnswers, a_database_error_of_the_account_leaves_its_answer_not_stored_with_the_error) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,74 @@ TEST(ParseIncomingMessage, numbers_keep_their_kind) {
     ASSERT_TRUE(record);
     EXPECT_TRUE(record->get("NumDroppedMessages").is_number_integer());
     EXPECT_TRUE(record->get("CurrentDateTime").is_number_float());
+}
+
+// Each text read by the full reader (the whole object, then the class's own
+// reading of it) and by parse_incoming_message, which reads flat objects
+// straight into their record: the same record, value for value and kind for kind.
+struct SameRecordCase {
+    const char* label;
+    std::string text;
+    bool flat;  // whether lib::read_flat_object takes it
+};
+
+void PrintTo(const SameRecordCase& c, std::ostream* os) { *os << c.label; }
+
+const std::array SAME_RECORD_CASES{
+    SameRecordCase{"trade", R"({"Type": 10102, "RequestID": 2224, "TradeAccount": "ACC1", "Symbol": "ESZ5",
+        "EntryDateTime": 1741100000, "EntryPrice": 5800.25, "ClosedProfitLoss": -12.5, "IsFinalMessage": 0})", true},
+    SameRecordCase{"key_written_twice", R"({"Type": 3, "CurrentDateTime": 1, "CurrentDateTime": 2.5})", true},
+    SameRecordCase{"type_written_twice", R"({"Type": 5, "CurrentDateTime": 1, "Type": 3})", true},
+    SameRecordCase{"number_kinds", R"({"Type": 3, "NumDroppedMessages": -0, "CurrentDateTime": 18446744073709551615})",
+                   true},
+    SameRecordCase{"integer_past_64_bits", R"({"Type": 3, "CurrentDateTime": 18446744073709551616})", true},
+    SameRecordCase{"negative_zero_real", R"({"Type": 3, "CurrentDateTime": -0.0})", true},
+    SameRecordCase{"escapes", R"({"Type": 10102, "Symbol": "\u00e9\"\\\/\n", "TradeAccount": "\ud83d\ude00"})", true},
+    SameRecordCase{"null_true_false", R"({"Type": 3, "NumDroppedMessages": null, "CurrentDateTime": true})", true},
+    SameRecordCase{"only_type", R"({"Type": 5})", true},
+    SameRecordCase{"unknown_keys", R"({"Other": "x", "Type": 6, "ProtocolVersion": 8})", true},
+    SameRecordCase{"compact", R"({"Type": 3, "F": [0, 12]})", false},
+    SameRecordCase{"nested_value", R"({"Type": 3, "NumDroppedMessages": [1, {"a": 2}], "CurrentDateTime": {}})", false},
+    SameRecordCase{"type_after_nested", R"({"CurrentDateTime": [], "Type": 3})", false},
+};
+
+class FlatReading : public ::testing::TestWithParam<SameRecordCase> {};
+
+TEST_P(FlatReading, gives_the_record_of_the_full_reader) {
+    const SameRecordCase& c = GetParam();
+    std::vector<lib::JsonMember> members;
+    EXPECT_EQ(lib::read_flat_object(c.text, members), c.flat);
+    if (!c.flat) {
+        EXPECT_TRUE(members.empty());
+    }
+
+    const lib::Json whole = lib::parse_json_strict(c.text);
+    const dtc::RecordSpec* layout = MessageUtil::find_record_spec(whole.at("Type"));
+    ASSERT_NE(layout, nullptr);
+    const dtc::RecordPtr expected = layout->from_message(lib::Json(whole));
+    const dtc::RecordPtr read = MessageUtil::parse_incoming_message(c.text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->get_message_type_name(), expected->get_message_type_name());
+    EXPECT_EQ(read->type(), expected->type());
+    ASSERT_EQ(read->values().size(), expected->values().size());
+    for (std::size_t i = 0; i < read->values().size(); ++i) {
+        EXPECT_EQ(read->values()[i].type(), expected->values()[i].type()) << layout->fields[i].key;
+        EXPECT_EQ(read->values()[i].dump(), expected->values()[i].dump()) << layout->fields[i].key;
+    }
+    EXPECT_EQ(read->to_JSON(), expected->to_JSON());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FlatReading, ::testing::ValuesIn(SAME_RECORD_CASES),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The texts the full reader refuses, the flat reader leaves to it, for its error.
+TEST(FlatReading, leaves_refused_texts_to_the_full_reader) {
+    for (const ParseCase& c : PARSE_CASES) {
+        if (c.outcome != Outcome::ParseError && c.outcome != Outcome::TypeError) continue;
+        std::vector<lib::JsonMember> members;
+        EXPECT_FALSE(lib::read_flat_object(c.text, members)) << c.label;
+        EXPECT_TRUE(members.empty()) << c.label;
+    }
 }
 
 struct IntegralCase {

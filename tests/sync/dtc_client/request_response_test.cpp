@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace engine_test {
 namespace {
@@ -237,6 +240,64 @@ struct TruthCase {
     Json value;
     bool truth;
 };
+
+// "X" followed by `i`: the name of the i-th exchange of a long list.
+std::string exchange_name(int i) {
+    std::string name = "X";
+    name += std::to_string(i);
+    return name;
+}
+
+// The workers parse the texts side by side, but route them in the order they
+// arrived: an answer thousands of messages long that ends with its final flag
+// is whole and in order, and the messages handed off meet the hand-off hook
+// in the order they came.
+TEST(ArrivalOrder, a_long_answer_is_whole_and_in_order) {
+    constexpr int count = 5000;
+    Scenario scenario;
+    for (int i = 0; i < count; ++i) scenario.exchanges.push_back({{"Exchange", exchange_name(i)}});
+    Session session(scenario);
+    const auto answer = session.client->request_response(ID, dtc::ExchangeListRequest({.request_id = ID}));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) ASSERT_EQ((*answer)[i].at("Exchange"), exchange_name(i)) << i;
+}
+
+class OrderedClient : public DTCClient {
+public:
+    using DTCClient::DTCClient;
+    ~OrderedClient() override { join_workers(); }
+    std::vector<std::string> seen() const {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+
+protected:
+    void before_hand_off(const dtc::MessageRecord& message) override {
+        std::lock_guard lock(mutex_);
+        seen_.push_back(message.get("Exchange").get<std::string>());
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> seen_;
+};
+
+TEST(ArrivalOrder, the_hand_off_hook_sees_messages_as_they_came) {
+    constexpr int count = 5000;
+    Scenario scenario;
+    // Exchange list entries that no request waits for, numbered, pushed right after the logon.
+    for (int i = 0; i < count; ++i) scenario.after_logon.push_back({{"Type", 501}, {"Exchange", exchange_name(i)}});
+    Server server(scenario);
+    server.start();
+    MessageSink sink;
+    OrderedClient client(client_argv(server.port()), sink.handler());
+    RunningClient running(client);
+    ASSERT_TRUE(wait_until([&] { return client.seen().size() == static_cast<std::size_t>(count); }, 30s));
+    const auto seen = client.seen();
+    for (int i = 0; i < count; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)], exchange_name(i)) << i;
+    running.stop();
+}
 
 TEST(JsonTruth, follows_null_false_zero_and_empty_text) {
     const std::array<TruthCase, 9> cases{{
