@@ -3,14 +3,18 @@
 #include "CustomDTCClient/custom_dtc_client.h"
 #include "CustomDTCClient/db_manager.h"
 #include "CustomDTCClient/db_passphrase.h"
+#include "CustomDTCClient/write_steps.h"
 #include "dtc_server/server.h"
+#include "dtc_client/ws_connection.h"
 #include "lib/logging.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/asio/io_context.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <chrono>
@@ -200,6 +204,34 @@ double bare_insert_seconds(custom_dtc_client::DBManager& db,
     });
 }
 
+// The same rows written again the same way, but in the steps the program
+// writes in (one transaction while it holds the lock for less than
+// STEP_BUDGET, commit included, and the pauses between): the least a stepped
+// write of this answer can cost, since every step journals and rewrites the
+// index pages its rows touch.
+double bare_stepped_insert_seconds(custom_dtc_client::DBManager& db,
+                                   const std::vector<std::vector<custom_dtc_client::Value>>& rows) {
+    return db.with_connection([&](custom_dtc_client::Connection& conn) {
+        conn.exec("DELETE FROM trades_temp;");
+        const auto start = Clock::now();
+        custom_dtc_client::WritePacer pacer;
+        custom_dtc_client::SteppedWrite steps(conn, &pacer);
+        custom_dtc_client::Statement st = conn.prepare(
+            "INSERT INTO trades_temp (trade_hash, trade_account, open_datetime, close_datetime, symbol, entry_price,"
+            " exit_price, profit_loss, quantity, fees, trade_type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
+            " ?11);");
+        for (const auto& row : rows) {
+            steps.begin_row();
+            st.bind_all(row);
+            st.run();
+            st.reset();
+            steps.end_row();
+        }
+        steps.commit();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    });
+}
+
 // From the first historical-trade frame the client receives to the commit of
 // the last of the answer's trades in trades_temp. The answer wait is long, so
 // the merge does not run meanwhile, as in a real cycle (it follows after 5 s).
@@ -212,6 +244,7 @@ void BM_history_burst_stored(benchmark::State& state) {
     double worst = 0;
     double stored_total = 0;
     double bare_total = 0;
+    double stepped_total = 0;
 
     for (auto _ : state) {
         Scratch dir;
@@ -237,7 +270,9 @@ void BM_history_burst_stored(benchmark::State& state) {
         client.stop();
         loop.join();
         stored_total += seconds;
-        bare_total += bare_insert_seconds(client.db, staged_rows(client.db));
+        const auto rows = staged_rows(client.db);
+        bare_total += bare_insert_seconds(client.db, rows);
+        stepped_total += bare_stepped_insert_seconds(client.db, rows);
     }
     state.counters["trades"] = n;
     state.counters["worst_s"] = worst;
@@ -245,9 +280,63 @@ void BM_history_burst_stored(benchmark::State& state) {
     state.counters["us_per_trade"] = 1e6 * stored_total / (static_cast<double>(n) * state.iterations());
     state.counters["bare_insert_us_per_trade"] = 1e6 * bare_total / (static_cast<double>(n) * state.iterations());
     state.counters["ratio_to_bare_insert"] = bare_total > 0 ? stored_total / bare_total : 0;
+    state.counters["bare_stepped_insert_us_per_trade"] =
+        1e6 * stepped_total / (static_cast<double>(n) * state.iterations());
+    state.counters["ratio_to_bare_stepped_insert"] = stepped_total > 0 ? stored_total / stepped_total : 0;
 }
 BENCHMARK(BM_history_burst_stored)
     ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The yardstick of how fast the answer can arrive at all: the same answer
+// read by the program's own connection with nothing done per text but
+// counting it, timed from the first trade to the last.
+void BM_history_burst_read_only(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const dtc_test::Scenario scenario = history_scenario(n);
+    double total = 0;
+    for (auto _ : state) {
+        dtc_test::Server server(scenario);
+        server.start();
+        boost::asio::io_context ioc;
+        std::shared_ptr<dtc_client::WsConnection> connection;
+        int seen = 0;
+        Clock::time_point first{};
+        Clock::time_point last{};
+        dtc_client::WsCallbacks callbacks;
+        callbacks.on_open = [&] {
+            connection->send(R"({"Type": 1, "ProtocolVersion": 8, "HeartbeatIntervalInSeconds": 120})");
+            connection->send(
+                R"({"Type": 10100, "RequestID": 2224, "TradeAccount": "ACC1", "StartDateTime": 1741065600})");
+        };
+        callbacks.on_message = [&](const std::string& text) {
+            if (text.find("10102") == std::string::npos) return;
+            if (seen++ == 0) first = Clock::now();
+            if (seen == n) {
+                last = Clock::now();
+                connection->close();
+            }
+        };
+        connection = std::make_shared<dtc_client::WsConnection>(ioc, "127.0.0.1", std::to_string(server.port()),
+                                                                std::move(callbacks));
+        connection->run();
+        ioc.run_for(60s);
+        if (seen < n) {
+            state.SkipWithError("the answer did not arrive");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(last - first).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["trades"] = n;
+    state.counters["us_per_trade"] = 1e6 * total / (static_cast<double>(n) * state.iterations());
+}
+BENCHMARK(BM_history_burst_read_only)
     ->Arg(20000)
     ->Arg(100000)
     ->Iterations(3)
