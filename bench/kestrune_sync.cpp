@@ -182,40 +182,23 @@ std::vector<std::vector<custom_dtc_client::Value>> staged_rows(custom_dtc_client
     });
 }
 
-// The yardstick of storing an answer: the same rows written again into the same
-// file by one prepared INSERT in one transaction, after emptying trades_temp.
+// The yardstick of storing an answer: the same rows written again into the
+// same file by one prepared INSERT, after emptying trades_temp, in one
+// transaction, or `stepped` as the program writes (one transaction while it
+// holds the lock for less than STEP_BUDGET, commit included, and the pauses
+// between): the least a stepped write of this answer can cost, since every
+// step journals and rewrites the index pages its rows touch.
 double bare_insert_seconds(custom_dtc_client::DBManager& db,
-                           const std::vector<std::vector<custom_dtc_client::Value>>& rows) {
-    return db.with_connection([&](custom_dtc_client::Connection& conn) {
-        conn.exec("DELETE FROM trades_temp;");
-        const auto start = Clock::now();
-        conn.exec("BEGIN IMMEDIATE;");
-        custom_dtc_client::Statement st = conn.prepare(
-            "INSERT INTO trades_temp (trade_hash, trade_account, open_datetime, close_datetime, symbol, entry_price,"
-            " exit_price, profit_loss, quantity, fees, trade_type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
-            " ?11);");
-        for (const auto& row : rows) {
-            st.bind_all(row);
-            st.run();
-            st.reset();
-        }
-        conn.exec("COMMIT;");
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    });
-}
-
-// The same rows written again the same way, but in the steps the program
-// writes in (one transaction while it holds the lock for less than
-// STEP_BUDGET, commit included, and the pauses between): the least a stepped
-// write of this answer can cost, since every step journals and rewrites the
-// index pages its rows touch.
-double bare_stepped_insert_seconds(custom_dtc_client::DBManager& db,
-                                   const std::vector<std::vector<custom_dtc_client::Value>>& rows) {
+                           const std::vector<std::vector<custom_dtc_client::Value>>& rows, bool stepped) {
     return db.with_connection([&](custom_dtc_client::Connection& conn) {
         conn.exec("DELETE FROM trades_temp;");
         const auto start = Clock::now();
         custom_dtc_client::WritePacer pacer;
-        custom_dtc_client::SteppedWrite steps(conn, &pacer);
+        // Unstepped: one step as large as the rows, with no time limit.
+        custom_dtc_client::SteppedWrite steps(
+            conn, &pacer,
+            stepped ? custom_dtc_client::StepLimits{}
+                    : custom_dtc_client::StepLimits{rows.size() + 1, std::chrono::hours(24)});
         custom_dtc_client::Statement st = conn.prepare(
             "INSERT INTO trades_temp (trade_hash, trade_account, open_datetime, close_datetime, symbol, entry_price,"
             " exit_price, profit_loss, quantity, fees, trade_type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10,"
@@ -271,17 +254,17 @@ void BM_history_burst_stored(benchmark::State& state) {
         loop.join();
         stored_total += seconds;
         const auto rows = staged_rows(client.db);
-        bare_total += bare_insert_seconds(client.db, rows);
-        stepped_total += bare_stepped_insert_seconds(client.db, rows);
+        bare_total += bare_insert_seconds(client.db, rows, false);
+        stepped_total += bare_insert_seconds(client.db, rows, true);
     }
     state.counters["trades"] = n;
     state.counters["worst_s"] = worst;
     state.counters["share_of_5s_window"] = worst / 5.0;
-    state.counters["us_per_trade"] = 1e6 * stored_total / (static_cast<double>(n) * state.iterations());
-    state.counters["bare_insert_us_per_trade"] = 1e6 * bare_total / (static_cast<double>(n) * state.iterations());
+    const auto per_trade_us = [&](double total) { return 1e6 * total / (static_cast<double>(n) * state.iterations()); };
+    state.counters["us_per_trade"] = per_trade_us(stored_total);
+    state.counters["bare_insert_us_per_trade"] = per_trade_us(bare_total);
     state.counters["ratio_to_bare_insert"] = bare_total > 0 ? stored_total / bare_total : 0;
-    state.counters["bare_stepped_insert_us_per_trade"] =
-        1e6 * stepped_total / (static_cast<double>(n) * state.iterations());
+    state.counters["bare_stepped_insert_us_per_trade"] = per_trade_us(stepped_total);
     state.counters["ratio_to_bare_stepped_insert"] = stepped_total > 0 ? stored_total / stepped_total : 0;
 }
 BENCHMARK(BM_history_burst_stored)

@@ -58,6 +58,10 @@ void HistoryAnswers::request_rejected(std::int64_t request_id) {
 
 bool HistoryAnswers::admit(std::optional<std::int64_t> request_id) {
     std::lock_guard hold(mutex_);
+    return admit_locked(request_id);
+}
+
+bool HistoryAnswers::admit_locked(std::optional<std::int64_t> request_id) {
     if (request_id && find(*request_id)) return true;
     ++other_trades_;
     return false;
@@ -67,11 +71,7 @@ std::vector<bool> HistoryAnswers::admit_each(std::span<const std::optional<std::
     std::vector<bool> admitted;
     admitted.reserve(request_ids.size());
     std::lock_guard hold(mutex_);
-    for (const auto& request_id : request_ids) {
-        const bool ours = request_id && find(*request_id);
-        if (!ours) ++other_trades_;
-        admitted.push_back(ours);
-    }
+    for (const auto& request_id : request_ids) admitted.push_back(admit_locked(request_id));
     return admitted;
 }
 

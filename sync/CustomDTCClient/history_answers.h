@@ -101,6 +101,8 @@ private:
     };
 
     Answer* find(std::int64_t request_id);
+    // `admit` under mutex_.
+    bool admit_locked(std::optional<std::int64_t> request_id);
     const Answer* find(std::int64_t request_id) const;
     State state_locked(const Answer* answer, Clock::time_point deadline, Clock::time_point now) const;
 
