@@ -25,8 +25,15 @@ inline constexpr std::chrono::milliseconds ANSWER_WAIT{5000};
 // Between the end of one cycle and the start of the next.
 inline constexpr std::chrono::milliseconds CYCLE_PAUSE{30000};
 // After ANSWER_WAIT, an account's history answer counts as still arriving
-// while its latest trade came less than this long ago; its merge waits.
+// while its latest trade came less than this long ago, or while no reply to
+// the account's balance or positions request has come after that trade; its
+// merge waits.
 inline constexpr std::chrono::milliseconds ANSWER_QUIET{1000};
+// The quiet time of an answer whose balance and positions replies came before
+// its latest trade (a platform that does not answer in order): nothing then
+// tells its end but silence, and a platform under load may pause that long
+// inside an answer.
+inline constexpr std::chrono::milliseconds ANSWER_QUIET_UNCONFIRMED{10000};
 // The longest that merges wait, beyond ANSWER_WAIT, for answers still
 // arriving; an account whose answer still arrives then is not merged.
 inline constexpr std::chrono::milliseconds ANSWER_WAIT_LIMIT{60000};

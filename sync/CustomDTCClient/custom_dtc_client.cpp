@@ -72,7 +72,7 @@ CustomDTCClient::CustomDTCClient(std::vector<std::string> argv, ClientSettings s
       request_id(request_id_),
       db(std::move(settings.db_path)),
       pauses_(settings.pauses),
-      answers_(pauses_.answer_quiet),
+      answers_(pauses_.answer_quiet, pauses_.answer_quiet_unconfirmed),
       handler_(db, &answers_) {
     set_silence_limit(settings.silence_limit);
 }
@@ -106,14 +106,20 @@ void CustomDTCClient::post_login() { post_login_thread(); }
 void CustomDTCClient::on_stopping() { wake_pauses(); }
 
 void CustomDTCClient::before_hand_off(const dtc::MessageRecord& message) {
-    const int type = message.message_type();
-    if (type != MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE && type != MESSAGE_TYPE_HISTORICAL_TRADES_REJECT) return;
     const auto request_id = dtc::integral_value(message.get("RequestID"));
     if (!request_id) return;
-    if (type == MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE)
-        answers_.trade_received(*request_id);
-    else
-        answers_.request_rejected(*request_id);
+    switch (message.message_type()) {
+        case MESSAGE_TYPE_HISTORICAL_TRADES_RESPONSE:
+            answers_.trade_received(*request_id);
+            break;
+        case MESSAGE_TYPE_HISTORICAL_TRADES_REJECT:
+            answers_.request_rejected(*request_id);
+            break;
+        default:
+            // A balance, a position or their rejects: what the platform answered after the history it was asked first.
+            answers_.reply_received(*request_id);
+            break;
+    }
 }
 
 void CustomDTCClient::on_close() {
@@ -227,12 +233,15 @@ bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
                       display_form(history));
         if (!pause(pauses_.history_request)) return false;
 
-        // The records' own texts, read back in order, are what goes out.
+        // The records' own texts, read back in order, are what goes out; their
+        // replies tell when an in-order platform has sent the whole history.
         request_id += 1;
+        answers_.follow(history_requests.back(), request_id);
         send_json_message(lib::OrderedJson::parse(AccountBalanceRequest(request_id, account).to_JSON()));
         lib::log_info("[CustomDTCClient] ACCOUNT_BALANCE_REQUEST envoyé pour compte " + account);
 
         request_id += 1;
+        answers_.follow(history_requests.back(), request_id);
         send_json_message(lib::OrderedJson::parse(CurrentPositionsRequest(request_id, symbol, account).to_JSON()));
         lib::log_info("[CustomDTCClient] CURRENT_POSITIONS_REQUEST envoyé pour compte " + account);
     }

@@ -42,8 +42,9 @@ struct ClientSettings {
 // engine's handler workers. All of them share `db`.
 //
 // An account is merged only from a whole history answer of the cycle's own
-// request: after the fixed answer wait the merge waits on while the
-// account's answer is still arriving or has not begun (up to a limit), and
+// request (see HistoryAnswers for when an answer counts as whole): after the
+// fixed answer wait the merge waits on while the account's answer is still
+// arriving or has not begun (up to a limit), and
 // an account whose answer is still arriving then, or whose connection
 // closed in the middle of it, keeps its rows this cycle (one WARNING line
 // says why). A database error while storing or merging an account's answers

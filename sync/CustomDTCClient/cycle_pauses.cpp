@@ -26,7 +26,7 @@ std::optional<long long> whole_milliseconds(std::string_view text) {
 }  // namespace
 
 std::optional<CyclePauses> parse_cycle_pauses(std::string_view text) {
-    std::array<long long, 5> values{};
+    std::array<long long, 6> values{};
     std::size_t count = 0;
     while (true) {
         const std::size_t comma = text.find(',');
@@ -36,11 +36,11 @@ std::optional<CyclePauses> parse_cycle_pauses(std::string_view text) {
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
-    if (count != 3 && count != 5) return std::nullopt;
+    if (count < 3 || count == 4) return std::nullopt;
     CyclePauses pauses;
     std::chrono::milliseconds* const fields[] = {&pauses.history_request, &pauses.answer_wait,
                                                  &pauses.between_cycles, &pauses.answer_quiet,
-                                                 &pauses.answer_wait_limit};
+                                                 &pauses.answer_wait_limit, &pauses.answer_quiet_unconfirmed};
     for (std::size_t i = 0; i < count; ++i) *fields[i] = std::chrono::milliseconds(values[i]);
     return pauses;
 }
@@ -49,8 +49,8 @@ CyclePauses cycle_pauses_from_environment() {
     const char* text = std::getenv(std::string(TEST_CYCLE_PAUSES_ENV).c_str());
     if (text == nullptr) return CyclePauses{};
     if (auto pauses = parse_cycle_pauses(text)) return *pauses;
-    lib::log_warning("%s ignored: expected pauses in milliseconds, \"history,answers,cycle\" or "
-                     "\"history,answers,cycle,quiet,limit\"",
+    lib::log_warning("%s ignored: expected pauses in milliseconds, \"history,answers,cycle\", "
+                     "\"history,answers,cycle,quiet,limit\" or \"history,answers,cycle,quiet,limit,unconfirmed\"",
                      TEST_CYCLE_PAUSES_ENV);
     return CyclePauses{};
 }

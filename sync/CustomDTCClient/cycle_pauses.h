@@ -15,6 +15,7 @@ struct CyclePauses {
     std::chrono::milliseconds between_cycles = CYCLE_PAUSE;
     std::chrono::milliseconds answer_quiet = ANSWER_QUIET;
     std::chrono::milliseconds answer_wait_limit = ANSWER_WAIT_LIMIT;
+    std::chrono::milliseconds answer_quiet_unconfirmed = ANSWER_QUIET_UNCONFIRMED;
 
     bool operator==(const CyclePauses&) const = default;
 };
@@ -23,11 +24,12 @@ struct CyclePauses {
 // cycle: three whole numbers of milliseconds, "history,answers,cycle"
 // (for example "20,1000,300"), or five, "history,answers,cycle,quiet,limit",
 // which also shorten the quiet time of a complete answer and the longest
-// wait for answers still arriving. Unset, the shipped pauses apply.
+// wait for answers still arriving, or six, with the quiet time of an answer
+// that no later reply confirms last. Unset, the shipped pauses apply.
 inline constexpr std::string_view TEST_CYCLE_PAUSES_ENV = "KESTRUNE_TEST_CYCLE_PAUSES_MS";
 
-// "a,b,c" or "a,b,c,d,e" as pauses of 0 to 3,600,000 ms (the two left out
-// keep their shipped values); nothing for any other text.
+// "a,b,c", "a,b,c,d,e" or "a,b,c,d,e,f" as pauses of 0 to 3,600,000 ms (those
+// left out keep their shipped values); nothing for any other text.
 std::optional<CyclePauses> parse_cycle_pauses(std::string_view text);
 
 // The shipped pauses, unless the test-only setting is set; a malformed value

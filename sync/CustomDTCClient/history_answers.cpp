@@ -17,7 +17,8 @@ auto* answer_in(Answers& answers, std::int64_t request_id) {
 
 }  // namespace
 
-HistoryAnswers::HistoryAnswers(std::chrono::milliseconds quiet) : quiet_(quiet) {}
+HistoryAnswers::HistoryAnswers(std::chrono::milliseconds quiet, std::chrono::milliseconds unconfirmed_quiet)
+    : quiet_(quiet), unconfirmed_quiet_(std::max(quiet, unconfirmed_quiet)) {}
 
 void HistoryAnswers::begin_cycle() {
     std::lock_guard hold(mutex_);
@@ -32,6 +33,11 @@ void HistoryAnswers::expect(std::int64_t request_id, std::string account) {
     answer.account = std::move(account);
 }
 
+void HistoryAnswers::follow(std::int64_t history_request, std::int64_t request_id) {
+    std::lock_guard hold(mutex_);
+    if (Answer* answer = find(history_request)) answer->followers.push_back(request_id);
+}
+
 void HistoryAnswers::trade_received(std::int64_t request_id, Clock::time_point at) {
     bool started = false;
     {
@@ -39,6 +45,8 @@ void HistoryAnswers::trade_received(std::int64_t request_id, Clock::time_point a
         if (Answer* answer = find(request_id)) {
             started = answer->received++ == 0;
             answer->last_received = std::max(answer->last_received, at);
+            // A reply that came before this trade says nothing of the trades after it.
+            answer->confirmed = false;
         }
     }
     // A wait on an answer that had received nothing waits for the deadline
@@ -54,6 +62,21 @@ void HistoryAnswers::request_rejected(std::int64_t request_id) {
         answer->ended = true;
     }
     changed_.notify_all();
+}
+
+void HistoryAnswers::reply_received(std::int64_t request_id) {
+    bool changed = false;
+    {
+        std::lock_guard hold(mutex_);
+        for (Answer& answer : answers_) {
+            if (std::find(answer.followers.begin(), answer.followers.end(), request_id) == answer.followers.end())
+                continue;
+            changed = changed || !answer.confirmed || !answer.replied;
+            answer.replied = answer.confirmed = true;
+        }
+    }
+    // A waiter may now need a shorter quiet time.
+    if (changed) changed_.notify_all();
 }
 
 bool HistoryAnswers::admit(std::optional<std::int64_t> request_id) {
@@ -114,8 +137,13 @@ void HistoryAnswers::connection_lost(Clock::time_point at) {
     {
         std::lock_guard hold(mutex_);
         for (Answer& answer : answers_) {
-            if (answer.received == 0) answer.ended = true;
-            else if (at - answer.last_received < quiet_) answer.interrupted = true;
+            if (answer.received == 0) {
+                answer.ended = true;
+                continue;
+            }
+            // An answer not whole yet will never be: the rest of it went with the connection.
+            const auto needed = quiet_needed(answer);
+            if (!needed || at - answer.last_received < *needed) answer.interrupted = true;
         }
     }
     changed_.notify_all();
@@ -142,11 +170,13 @@ HistoryAnswers::State HistoryAnswers::wait_for(std::int64_t request_id, Clock::t
         const Answer* answer = find(request_id);
         const State state = state_locked(answer, deadline, now);
         if (state != State::arriving || now >= deadline) return state;
-        // Nothing received yet, or trades still to be written: woken when the
-        // answer starts or they are written; otherwise the answer is whole at
-        // the end of its quiet time, unless another trade comes meanwhile.
-        const bool woken = answer->received == 0 || answer->received > answer->written;
-        const auto wake = woken ? deadline : std::min(deadline, answer->last_received + quiet_);
+        // Nothing received yet, trades still to be written or no later reply
+        // yet: woken when the answer starts, they are written or a reply
+        // comes; otherwise the answer is whole at the end of its quiet time,
+        // unless another trade comes meanwhile.
+        const auto needed = quiet_needed(*answer);
+        const bool woken = answer->received == 0 || answer->received > answer->written || !needed;
+        const auto wake = woken ? deadline : std::min(deadline, answer->last_received + *needed);
         changed_.wait_until(hold, wake);
     }
 }
@@ -172,8 +202,15 @@ HistoryAnswers::State HistoryAnswers::state_locked(const Answer* answer, Clock::
     if (answer->interrupted) return State::interrupted;
     if (answer->received > answer->written) return State::arriving;
     if (answer->received == 0) return answer->ended || now >= deadline ? State::whole : State::arriving;
-    if (now - answer->last_received < quiet_) return State::arriving;
+    const auto needed = quiet_needed(*answer);
+    if (!needed || now - answer->last_received < *needed) return State::arriving;
     return State::whole;
+}
+
+std::optional<HistoryAnswers::Clock::duration> HistoryAnswers::quiet_needed(const Answer& answer) const {
+    if (answer.confirmed) return quiet_;
+    if (answer.replied) return unconfirmed_quiet_;
+    return std::nullopt;
 }
 
 }  // namespace custom_dtc_client

@@ -86,12 +86,15 @@ ReplyPolicy read_policy(const Json& v, const std::string& where) {
     r.member("duplicates", [&](const Json& x, const std::string& w) { p.duplicates = read_int(x, w); });
     r.member("spread_ms", [&](const Json& x, const std::string& w) { p.spread_ms = read_int(x, w); });
     r.member("slow_answers", [&](const Json& x, const std::string& w) { p.slow_answers = read_int(x, w); });
+    r.member("pause_after", [&](const Json& x, const std::string& w) { p.pause_after = read_int(x, w); });
+    r.member("pause_ms", [&](const Json& x, const std::string& w) { p.pause_ms = read_int(x, w); });
     r.member("withhold", [&](const Json& x, const std::string& w) { p.withhold = read_bool(x, w); });
     r.member("reject", [&](const Json& x, const std::string& w) { p.reject = read_string(x, w); });
     r.member("messages", [&](const Json& x, const std::string& w) { p.messages = read_objects(x, w); });
     r.finish();
-    if (p.delay_ms < 0 || p.duplicates < 0 || p.spread_ms < 0 || p.slow_answers < 0)
-        fail(where, "delay_ms, duplicates, spread_ms and slow_answers must not be negative");
+    if (p.delay_ms < 0 || p.duplicates < 0 || p.spread_ms < 0 || p.slow_answers < 0 || p.pause_after < 0 ||
+        p.pause_ms < 0)
+        fail(where, "delay_ms, duplicates, spread_ms, slow_answers, pause_after and pause_ms must not be negative");
     return p;
 }
 
@@ -102,6 +105,8 @@ Json policy_to_json(const ReplyPolicy& p) {
     out["duplicates"] = p.duplicates;
     out["spread_ms"] = p.spread_ms;
     out["slow_answers"] = p.slow_answers;
+    out["pause_after"] = p.pause_after;
+    out["pause_ms"] = p.pause_ms;
     out["withhold"] = p.withhold;
     if (p.reject) out["reject"] = *p.reject;
     if (p.messages) out["messages"] = *p.messages;
@@ -140,6 +145,7 @@ Scenario Scenario::from_json(const Json& value) {
              [&](const Json& v, const std::string& w) { s.heartbeat_interval_ms = read_int(v, w); });
     r.member("answer_client_heartbeats",
              [&](const Json& v, const std::string& w) { s.answer_client_heartbeats = read_bool(v, w); });
+    r.member("in_order", [&](const Json& v, const std::string& w) { s.in_order = read_bool(v, w); });
     r.member("accounts", [&](const Json& v, const std::string& where) {
         if (!v.is_array()) fail(where, "must be an array of texts");
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -216,6 +222,7 @@ Json Scenario::to_json() const {
                     {"close_on_failure", logon.close_on_failure}};
     out["heartbeat_interval_ms"] = heartbeat_interval_ms;
     out["answer_client_heartbeats"] = answer_client_heartbeats;
+    out["in_order"] = in_order;
     out["accounts"] = accounts;
     out["trades"] = trades;
     out["balances"] = balances;

@@ -22,7 +22,9 @@ struct ReplyPolicy {
     int delay_ms = 0;                          // wait before the answer goes out
     int duplicates = 0;                        // extra copies of the whole answer, sent right after it
     int spread_ms = 0;                         // send the answer's messages evenly over this long (0: at once)
-    int slow_answers = 0;                      // delay and spread only the first N answers of this type (0: all)
+    int slow_answers = 0;                      // delay, spread and pause only the first N answers of this type (0: all)
+    int pause_after = 0;                       // pause the answer after this many of its messages (0: no pause)...
+    int pause_ms = 0;                          // ...for this long (the rest of a spread answer moves on by as much)
     bool withhold = false;                     // never answer this type
     std::optional<std::string> reject;         // answer with the type's reject message carrying this text
     std::optional<std::vector<Json>> messages; // canned answer replacing the built-in one
@@ -50,6 +52,10 @@ struct Scenario {
     LogonScript logon;
     int heartbeat_interval_ms = 0;             // server heartbeats once logged on (0: none)
     bool answer_client_heartbeats = false;     // a DTC client answers every server heartbeat, so this loops if on
+    // Answers go out in the order of their requests: one waits until the answers before it, late, spread or
+    // paused ones included, have all gone out. Off, a late answer lets later ones go out before or between its
+    // messages.
+    bool in_order = false;
 
     std::vector<std::string> accounts;                          // in the order the server lists them
     std::map<std::string, std::vector<Json>> trades;            // account -> HistoricalTradesResponse fields

@@ -1,5 +1,6 @@
 #include "dtc_server/server_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -135,7 +136,7 @@ void ServerSession::handle(const ReceivedFrame& frame) {
         case 3:
             if (scenario->answer_client_heartbeats)
                 send_batch({{Outgoing::Kind::text, write_message(server_heartbeat(unix_seconds_now()), policy.form)}},
-                           policy.delay_ms);
+                           {policy.delay_ms});
             return;
         case 101:
         case 102: handle_subscription(*scenario, frame.message); return;
@@ -144,8 +145,7 @@ void ServerSession::handle(const ReceivedFrame& frame) {
 
     const bool slow =
         policy.slow_answers <= 0 || state_->count_answer(type) <= static_cast<std::size_t>(policy.slow_answers);
-    send_batch(answer_batch(build_answer(*scenario, frame.message), policy), slow ? policy.delay_ms : 0,
-               slow ? policy.spread_ms : 0);
+    send_batch(answer_batch(build_answer(*scenario, frame.message), policy), timing_of(policy, slow));
 }
 
 void ServerSession::handle_logon(const Scenario& scenario) {
@@ -163,7 +163,7 @@ void ServerSession::handle_logon(const Scenario& scenario) {
     } else if (scenario.logon.close_on_failure) {
         batch.push_back({Outgoing::Kind::close, {}});
     }
-    send_batch(std::move(batch), policy.delay_ms);
+    send_batch(std::move(batch), {policy.delay_ms});
 }
 
 void ServerSession::handle_subscription(const Scenario& scenario, const Json& request) {
@@ -177,7 +177,7 @@ void ServerSession::handle_subscription(const Scenario& scenario, const Json& re
         std::vector<Outgoing> batch;
         for (const auto& message : build_answer(scenario, request))
             batch.push_back({Outgoing::Kind::text, write_message(message, policy.form)});
-        send_batch(std::move(batch), policy.delay_ms);
+        send_batch(std::move(batch), {policy.delay_ms});
     }
     if (action == 2) {
         stop_stream(key);
@@ -188,7 +188,7 @@ void ServerSession::handle_subscription(const Scenario& scenario, const Json& re
         std::vector<Outgoing> batch;
         for (const auto& update : templates)
             batch.push_back({Outgoing::Kind::text, write_message(stream_update(update, symbol_id), policy.form)});
-        send_batch(std::move(batch), policy.delay_ms);
+        send_batch(std::move(batch), {policy.delay_ms});
         return;
     }
     if (streams_.count(key)) return;
@@ -277,22 +277,39 @@ std::vector<ServerSession::Outgoing> ServerSession::answer_batch(const std::vect
 }
 
 std::chrono::steady_clock::time_point ServerSession::SpreadBatch::due(std::size_t i) const {
-    if (items.size() < 2) return start;
-    const auto last = static_cast<std::int64_t>(items.size() - 1);
-    return start + spread * static_cast<std::int64_t>(i) / last;
+    auto at = start;
+    if (items.size() >= 2) {
+        const auto last = static_cast<std::int64_t>(items.size() - 1);
+        at += spread * static_cast<std::int64_t>(i) / last;
+    }
+    if (pause_after > 0 && i >= pause_after) at += pause;
+    return at;
 }
 
-void ServerSession::send_batch(std::vector<Outgoing> batch, int delay_ms, int spread_ms) {
+ServerSession::Timing ServerSession::timing_of(const ReplyPolicy& policy, bool slow) {
+    if (!slow) return {};
+    return {policy.delay_ms, policy.spread_ms, policy.pause_after, policy.pause_ms};
+}
+
+void ServerSession::send_batch(std::vector<Outgoing> batch, const Timing& timing) {
     if (batch.empty()) return;
-    if (delay_ms <= 0 && spread_ms <= 0) {
+    const bool in_order = state_->scenario()->in_order;
+    if (!timing.timed() && in_order_.empty()) {
         for (auto& item : batch) enqueue(std::move(item));
         return;
     }
     auto later = std::make_shared<SpreadBatch>();
     later->items = std::move(batch);
-    later->start = std::chrono::steady_clock::now() + milliseconds(delay_ms);
-    later->spread = milliseconds(spread_ms);
+    later->start = std::chrono::steady_clock::now() + milliseconds(timing.delay_ms);
+    later->spread = milliseconds(timing.spread_ms);
+    later->pause_after = static_cast<std::size_t>(timing.pause_after);
+    later->pause = milliseconds(timing.pause_ms);
     later->timer = std::make_shared<net::steady_timer>(ws_.get_executor());
+    if (in_order) {
+        in_order_.push_back(later);
+        // Its turn comes when the answers before it have gone out.
+        if (in_order_.size() > 1) return;
+    }
     send_due(later);
 }
 
@@ -302,7 +319,15 @@ void ServerSession::send_due(const std::shared_ptr<SpreadBatch>& batch) {
     const auto now = std::chrono::steady_clock::now();
     while (batch->next < batch->items.size() && batch->due(batch->next) <= now)
         enqueue(std::move(batch->items[batch->next++]));
-    if (batch->next == batch->items.size()) return;
+    if (batch->next == batch->items.size()) {
+        if (in_order_.empty() || in_order_.front() != batch) return;
+        in_order_.pop_front();
+        if (in_order_.empty()) return;
+        // The next answer in order: as late as its own timing says, and never before this one ended.
+        const auto next = in_order_.front();
+        next->start = std::max(next->start, now);
+        return send_due(next);
+    }
     batch->timer->expires_at(batch->due(batch->next));
     batch->timer->async_wait([self = shared_from_this(), batch](beast::error_code ec) {
         // A closed connection drops what is still to come.

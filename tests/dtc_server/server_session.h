@@ -34,13 +34,24 @@ private:
         enum class Kind { text, close, drop, stall, logged_on } kind = Kind::text;
         std::string text;
     };
-    // An answer sent later or over a while: item i of n goes out at start + spread * i / (n - 1), every item at
-    // start when the spread is 0.
+    // When the items of an answer go out, measured from the request: all at once by default.
+    struct Timing {
+        int delay_ms = 0;     // before the first
+        int spread_ms = 0;    // from the first to the last, evenly
+        int pause_after = 0;  // a pause after this many items (0: none)...
+        int pause_ms = 0;     // ...of this long
+
+        bool timed() const { return delay_ms > 0 || spread_ms > 0 || (pause_after > 0 && pause_ms > 0); }
+    };
+    // An answer sent later or over a while: item i of n goes out at start + spread * i / (n - 1) (every item at
+    // start when the spread is 0), plus the pause once i items have gone out.
     struct SpreadBatch {
         std::vector<Outgoing> items;
         std::size_t next = 0;
         std::chrono::steady_clock::time_point start;
         std::chrono::nanoseconds spread{0};
+        std::size_t pause_after = 0;
+        std::chrono::nanoseconds pause{0};
         std::shared_ptr<boost::asio::steady_timer> timer;
 
         std::chrono::steady_clock::time_point due(std::size_t i) const;
@@ -72,9 +83,12 @@ private:
     static Outgoing disconnect_item(DisconnectMode mode);
     // `answer` as written on the wire, followed by the policy's extra copies of it.
     static std::vector<Outgoing> answer_batch(const std::vector<Json>& answer, const ReplyPolicy& policy);
-    // Sends a batch now, or after the delay; a batch keeps its order and is never interleaved, unless it is
-    // spread over `spread_ms`: then it still keeps its order, but other answers may go out between its items.
-    void send_batch(std::vector<Outgoing> batch, int delay_ms, int spread_ms = 0);
+    // The timing a policy gives an answer; `slow`: whether its delay, spread and pause apply to this one.
+    static Timing timing_of(const ReplyPolicy& policy, bool slow = true);
+    // Sends a batch now, or as `timing` says; a batch keeps its order and is never interleaved, unless it is
+    // spread or paused: then it still keeps its order, but other answers may go out before or between its
+    // items, unless the scenario keeps answers in order.
+    void send_batch(std::vector<Outgoing> batch, const Timing& timing);
     // Sends the items of a delayed or spread batch that are due, and waits for the next one.
     void send_due(const std::shared_ptr<SpreadBatch>& batch);
     void enqueue(Outgoing item);
@@ -101,6 +115,8 @@ private:
     boost::asio::steady_timer heartbeat_timer_;
     boost::asio::steady_timer disconnect_timer_;
     std::map<std::string, Stream> streams_;
+    // Answers kept in order: the first is going out, the others wait for it.
+    std::deque<std::shared_ptr<SpreadBatch>> in_order_;
 };
 
 }  // namespace dtc_test

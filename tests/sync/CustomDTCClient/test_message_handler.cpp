@@ -160,17 +160,20 @@ TEST_F(Handler, a_trade_that_cannot_be_stored_fails_only_its_own_call) {
     EXPECT_EQ(rows_of(db_, "SELECT count(*) AS n FROM trades_temp"), std::vector<std::string>{R"({"n":1})"});
 }
 
-// With a quiet time of 0, an answer is whole as soon as every received trade is written.
+// With quiet times of 0, an answer whose balance reply came after its trades is whole as soon as every
+// received trade is written.
 class HandlerReporting : public ::testing::Test {
 protected:
     HandlerReporting() {
         answers_.expect(2224, "ACC1");
+        answers_.follow(2224, 2225);
         for (int i = 0; i < 3; ++i) answers_.trade_received(2224);
+        answers_.reply_received(2225);
     }
 
     ScratchDir dir_;
     DBManager db_{dir_ / "trades.db", TEST_PASSPHRASE};
-    HistoryAnswers answers_{std::chrono::milliseconds(0)};
+    HistoryAnswers answers_{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
     SyncMessageHandler handler_{db_, &answers_};
     lib::ScopedLogCapture quiet_{lib::LogLevel::WARNING};
 };

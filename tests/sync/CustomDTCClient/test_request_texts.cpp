@@ -115,7 +115,7 @@ struct PauseCase {
     std::optional<CyclePauses> expected;
 };
 
-const std::array<PauseCase, 8> PAUSE_CASES{{
+const std::array<PauseCase, 9> PAUSE_CASES{{
     {"three_pauses", "20,1000,300", CyclePauses{std::chrono::milliseconds(20), std::chrono::milliseconds(1000),
                                 std::chrono::milliseconds(300)}},
     {"zeros", "0,0,0", CyclePauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0)}},
@@ -124,7 +124,10 @@ const std::array<PauseCase, 8> PAUSE_CASES{{
     {"five_pauses", "20,1000,300,200,2000",
      CyclePauses{std::chrono::milliseconds(20), std::chrono::milliseconds(1000), std::chrono::milliseconds(300),
                  std::chrono::milliseconds(200), std::chrono::milliseconds(2000)}},
-    {"six_pauses", "20,1000,300,200,2000,1", std::nullopt},
+    {"six_pauses", "20,1000,300,200,2000,3000",
+     CyclePauses{std::chrono::milliseconds(20), std::chrono::milliseconds(1000), std::chrono::milliseconds(300),
+                 std::chrono::milliseconds(200), std::chrono::milliseconds(2000), std::chrono::milliseconds(3000)}},
+    {"seven_pauses", "20,1000,300,200,2000,3000,1", std::nullopt},
     {"a_negative_pause", "-1,1000,300", std::nullopt},
     {"a_blank", "20, 1000,300", std::nullopt},
 }};
@@ -133,7 +136,7 @@ void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseSetting : public ::testing::TestWithParam<PauseCase> {};
 
-TEST_P(PauseSetting, reads_three_or_five_whole_milliseconds) {
+TEST_P(PauseSetting, reads_three_five_or_six_whole_milliseconds) {
     EXPECT_EQ(parse_cycle_pauses(GetParam().text), GetParam().expected);
 }
 

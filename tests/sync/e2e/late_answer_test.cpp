@@ -17,11 +17,12 @@ namespace {
 constexpr const char* ACCOUNT = "ACC1";
 constexpr int HISTORY = 1000;
 // The shipped relations scaled down ten times: answers 0.5 s (5 s), next
-// cycle 3 s later (30 s), a whole answer 0.5 s after its last trade, at
-// most 6 s more for answers still arriving or not begun (60 s).
-constexpr const char* SCALED = "20,500,3000,500,6000";
+// cycle 3 s later (30 s), a whole answer 0.5 s after its last trade (1 s) or,
+// when the balance came before it, 1 s after (10 s), at most 6 s more for
+// answers still arriving or not begun (60 s).
+constexpr const char* SCALED = "20,500,3000,500,6000,1000";
 // One cycle over the whole history sent at once.
-constexpr const char* ONE_CYCLE = "20,500,60000,500,6000";
+constexpr const char* ONE_CYCLE = "20,500,60000,500,6000,1000";
 
 const std::string CYCLE_START = "INFO:root:[CustomDTCClient] Début d'un nouveau cycle de synchronisation globale";
 const std::string WARNING_PREFIX = "WARNING:root:[CustomDTCClient] ";

@@ -116,5 +116,55 @@ TEST_F(PartialAnswer, an_answer_still_arriving_when_the_wait_ends_leaves_the_row
     EXPECT_EQ(difference(trades_by_id(), stored), "");
 }
 
+// A platform under load stops for seconds inside an answer, after its first trade or in its middle. One that
+// works through its requests in order sends the balance and positions only after the whole history; one that
+// does not answers them first. Either way no pause shorter than the quiet time of an unconfirmed answer
+// (10 s) may make the merge take the answer for whole.
+struct PauseCase {
+    const char* name;
+    bool in_order;
+    int pause_after;  // trades sent before the pause
+    int pause_ms;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int PAUSED_HISTORY = 300;
+const PauseCase PAUSE_CASES[] = {
+    {"in_order_2_5_s_after_the_first_trade", true, 1, 2500},
+    {"in_order_8_s_after_the_first_trade", true, 1, 8000},
+    {"in_order_8_s_in_the_middle", true, PAUSED_HISTORY / 2, 8000},
+    {"out_of_order_2_5_s_after_the_first_trade", false, 1, 2500},
+    {"out_of_order_8_s_after_the_first_trade", false, 1, 8000},
+    {"out_of_order_8_s_in_the_middle", false, PAUSED_HISTORY / 2, 8000},
+};
+
+class PausedAnswer : public PartialAnswer, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PausedAnswer, every_stored_trade_keeps_its_row_and_id) {
+    const PauseCase& c = GetParam();
+    const auto stored = store_history(PAUSED_HISTORY);
+
+    // The same history and one newer trade, paused; the merge may begin 0.5 s after the requests.
+    auto scenario = history(PAUSED_HISTORY + 1, 0);
+    scenario.in_order = c.in_order;
+    // Out of order: the history starts a second late, after the balance and the positions.
+    if (!c.in_order) scenario.replies[10100].delay_ms = 1000;
+    scenario.replies[10100].pause_after = c.pause_after;
+    scenario.replies[10100].pause_ms = c.pause_ms;
+    server_.set_scenario(scenario);
+    KestruneRun run(folder_.path(), journal_arguments(), "20,500,60000");
+    ASSERT_TRUE(run.wait_for_cycles(1, 120s)) << run.log();
+    EXPECT_EQ(run.terminate(), 0);
+
+    auto expected = stored;
+    expected.push_back(numbered_trade_row(PAUSED_HISTORY + 1, PAUSED_HISTORY, ACCOUNT));
+    EXPECT_EQ(difference(trades_by_id(), expected), "");
+    EXPECT_EQ(warnings(run), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, PausedAnswer, ::testing::ValuesIn(PAUSE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace e2e
