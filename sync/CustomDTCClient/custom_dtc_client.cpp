@@ -193,6 +193,10 @@ std::optional<std::string> CustomDTCClient::record_account(const std::string& ac
 
 bool CustomDTCClient::run_cycle(const std::vector<std::string>& real_accounts) {
     lib::log_info("[CustomDTCClient] Début d'un nouveau cycle de synchronisation globale");
+    // A connection that met a read-only file, a file it could not open or an
+    // I/O error keeps failing even once the cause is gone; this cycle works
+    // on a fresh one.
+    db.renew_connection_if_needed();
     // Before trades_temp is emptied: from now on no trade of an earlier
     // request is staged, so what the merges read is this cycle's alone.
     answers_.begin_cycle();

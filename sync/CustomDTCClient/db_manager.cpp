@@ -406,29 +406,79 @@ lib::Json pick_keys(const lib::Json& message_map, std::span<const Column> column
 DBManager::DBManager(std::filesystem::path db_path) : DBManager(db_path, database_passphrase(db_path)) {}
 
 DBManager::DBManager(std::filesystem::path db_path, std::string passphrase, StepLimits steps)
-    : db_path_(std::move(db_path)), conn_(Connection::open_encrypted(db_path_, passphrase)), steps_(steps) {
-    apply_sqlcipher_settings();
-    create_tables();
+    : db_path_(std::move(db_path)), passphrase_(std::move(passphrase)), conn_(open_connection()), steps_(steps) {}
+
+namespace {
+
+void create_tables_in(Connection& conn) {
+    TransactionGuard tx(conn);
+    for (const Table& table : TABLES) conn.exec(create_table_sql(table));
+    for (const Index& index : INDEXES) conn.exec(create_index_sql(index));
+    tx.commit();
 }
 
-void DBManager::apply_sqlcipher_settings() {
-    // The key and the cipher settings were issued when the connection opened.
-    std::lock_guard<std::mutex> hold(lock_);
-    conn_.exec("PRAGMA journal_mode = DELETE;");
-    conn_.exec("PRAGMA synchronous = NORMAL;");
+// Errors that a connection keeps once it has met them, and a fresh one may not.
+bool fresh_connection_may_cure(int code) {
+    switch (code & 0xff) {  // the primary code of an extended one
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Connection DBManager::open_connection() const {
+    // The key and the cipher settings are issued as it opens.
+    Connection conn = Connection::open_encrypted(db_path_, passphrase_);
+    conn.exec("PRAGMA journal_mode = DELETE;");
+    conn.exec("PRAGMA synchronous = NORMAL;");
     // Every cycle reads the whole history of each account, by hash; with
     // SQLite's default cache of 2 MB the pages of a large history are read
     // and deciphered again for nearly every row. The cache lives in this
     // process only and changes nothing in the file.
-    conn_.exec("PRAGMA cache_size = -" + std::to_string(CACHE_KIB) + ";");
+    conn.exec("PRAGMA cache_size = -" + std::to_string(CACHE_KIB) + ";");
+    create_tables_in(conn);
+    return conn;
+}
+
+void DBManager::note_failure() noexcept {
+    try {
+        throw;
+    } catch (const DatabaseError& error) {
+        if (fresh_connection_may_cure(error.code())) needs_new_connection_ = true;
+    } catch (...) {
+    }
+}
+
+template <typename F>
+decltype(auto) DBManager::noting_failures(F&& f) {
+    try {
+        return std::forward<F>(f)();
+    } catch (...) {
+        note_failure();
+        throw;
+    }
+}
+
+bool DBManager::renew_connection_if_needed() {
+    if (!needs_new_connection_.load()) return false;
+    std::lock_guard<std::mutex> hold(lock_);
+    try {
+        conn_ = open_connection();
+    } catch (const DatabaseError&) {
+        return false;  // the current connection stays; the operations' own errors say why
+    }
+    needs_new_connection_ = false;
+    return true;
 }
 
 void DBManager::create_tables() {
     std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    for (const Table& table : TABLES) conn_.exec(create_table_sql(table));
-    for (const Index& index : INDEXES) conn_.exec(create_index_sql(index));
-    tx.commit();
+    noting_failures([&] { create_tables_in(conn_); });
 }
 
 void DBManager::insert_account(const lib::Json& account_data) {
@@ -443,31 +493,35 @@ void DBManager::insert_account(const lib::Json& account_data) {
     const Value stamp = utc_stamp_now();
 
     std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    // A file of an older layout has no base_capital column; it is left as it
-    // is (the journal adds the column) and the account is still recorded.
-    if (column_names(conn_, "accounts").count("base_capital")) {
-        Statement st = conn_.prepare(
-            "INSERT OR IGNORE INTO accounts (trade_account, current_balance, base_capital, last_update)"
-            " VALUES (?1, ?2, ?3, ?4);");
-        st.bind_all({account, balance, base_capital, stamp});
-        st.run();
-    } else {
-        Statement st = conn_.prepare(
-            "INSERT OR IGNORE INTO accounts (trade_account, current_balance, last_update) VALUES (?1, ?2, ?3);");
-        st.bind_all({account, balance, stamp});
-        st.run();
-    }
-    tx.commit();
+    noting_failures([&] {
+        TransactionGuard tx(conn_);
+        // A file of an older layout has no base_capital column; it is left as it
+        // is (the journal adds the column) and the account is still recorded.
+        if (column_names(conn_, "accounts").count("base_capital")) {
+            Statement st = conn_.prepare(
+                "INSERT OR IGNORE INTO accounts (trade_account, current_balance, base_capital, last_update)"
+                " VALUES (?1, ?2, ?3, ?4);");
+            st.bind_all({account, balance, base_capital, stamp});
+            st.run();
+        } else {
+            Statement st = conn_.prepare(
+                "INSERT OR IGNORE INTO accounts (trade_account, current_balance, last_update) VALUES (?1, ?2, ?3);");
+            st.bind_all({account, balance, stamp});
+            st.run();
+        }
+        tx.commit();
+    });
 }
 
 void DBManager::insert_row(const std::string& sql, const std::vector<Value>& values) {
     std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    Statement st = conn_.prepare(sql);
-    st.bind_all(values);
-    st.run();
-    tx.commit();
+    noting_failures([&] {
+        TransactionGuard tx(conn_);
+        Statement st = conn_.prepare(sql);
+        st.bind_all(values);
+        st.run();
+        tx.commit();
+    });
 }
 
 void DBManager::insert_account_balance(const lib::Json& balance_data) {
@@ -486,22 +540,24 @@ void DBManager::insert_position_update(const lib::Json& position_data) {
 
 void DBManager::clear_trades_temp() {
     std::lock_guard<std::mutex> hold(lock_);
-    // A large history in one DELETE would hold the lock for its whole
-    // length; each part is a step of its own, and the first row of a cycle
-    // is staged only once all of them are gone.
-    SteppedWrite steps(conn_, &pacer_, {1, steps_.budget});
-    Statement remove =
-        conn_.prepare("DELETE FROM trades_temp WHERE id IN (SELECT id FROM trades_temp ORDER BY id LIMIT ?1);");
-    remove.bind(1, static_cast<std::int64_t>(CLEAR_STEP_ROWS));
-    for (;;) {
-        steps.begin_row();
-        remove.run();
-        remove.reset();
-        const bool more = conn_.changes() > 0;
-        steps.end_row();
-        if (!more) break;
-    }
-    steps.commit();
+    noting_failures([&] {
+        // A large history in one DELETE would hold the lock for its whole
+        // length; each part is a step of its own, and the first row of a cycle
+        // is staged only once all of them are gone.
+        SteppedWrite steps(conn_, &pacer_, {1, steps_.budget});
+        Statement remove =
+            conn_.prepare("DELETE FROM trades_temp WHERE id IN (SELECT id FROM trades_temp ORDER BY id LIMIT ?1);");
+        remove.bind(1, static_cast<std::int64_t>(CLEAR_STEP_ROWS));
+        for (;;) {
+            steps.begin_row();
+            remove.run();
+            remove.reset();
+            const bool more = conn_.changes() > 0;
+            steps.end_row();
+            if (!more) break;
+        }
+        steps.commit();
+    });
 }
 
 namespace {
@@ -599,6 +655,7 @@ void DBManager::Staging::write(const std::vector<StagedRow>& rows, const std::fu
             }
         }
     } catch (...) {
+        db_.note_failure();
         abandon();
         throw;
     }
@@ -610,6 +667,7 @@ void DBManager::Staging::commit() {
     try {
         steps_->commit();
     } catch (...) {
+        db_.note_failure();
         abandon();
         throw;
     }
@@ -632,13 +690,13 @@ void DBManager::Staging::abandon() noexcept {
 
 void DBManager::sync_trades_with_temp(const std::string& current_account) {
     std::lock_guard<std::mutex> hold(lock_);
-    merge_locked(current_account);
+    noting_failures([&] { merge_locked(current_account); });
 }
 
 bool DBManager::sync_trades_with_temp_if(const std::string& current_account, const std::function<bool()>& whole) {
     std::lock_guard<std::mutex> hold(lock_);
     if (!whole()) return false;
-    merge_locked(current_account);
+    noting_failures([&] { merge_locked(current_account); });
     return true;
 }
 
@@ -689,13 +747,15 @@ void DBManager::merge_locked(const std::string& current_account) {
 void DBManager::update_statistics(const std::string& current_account, double closed_pl, std::int64_t total_trades,
                                   double filled_qty) {
     std::lock_guard<std::mutex> hold(lock_);
-    TransactionGuard tx(conn_);
-    Statement st = conn_.prepare(
-        "INSERT OR REPLACE INTO statistics (trade_account, closed_trades_profit_loss, total_trades,"
-        " total_filled_quantity) VALUES (?1, ?2, ?3, ?4);");
-    st.bind_all({current_account, closed_pl, total_trades, filled_qty});
-    st.run();
-    tx.commit();
+    noting_failures([&] {
+        TransactionGuard tx(conn_);
+        Statement st = conn_.prepare(
+            "INSERT OR REPLACE INTO statistics (trade_account, closed_trades_profit_loss, total_trades,"
+            " total_filled_quantity) VALUES (?1, ?2, ?3, ?4);");
+        st.bind_all({current_account, closed_pl, total_trades, filled_qty});
+        st.run();
+        tx.commit();
+    });
 }
 
 lib::Json balance_map(const lib::Json& message_map) { return pick_keys(message_map, ACCOUNT_BALANCE); }

@@ -5,6 +5,7 @@
 #include "CustomDTCClient/write_steps.h"
 #include "lib/json_text.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,16 @@ public:
     DBManager& operator=(const DBManager&) = delete;
 
     const std::filesystem::path& db_path() const noexcept { return db_path_; }
+
+    // Opens a new connection in place of the current one when an operation
+    // has failed, since the last call, with an error a fresh connection may
+    // cure: a file that was read-only when the connection opened it (SQLite
+    // then keeps it read-only for good, though it may be writable now), a
+    // file that could not be opened, an I/O error. True when it did; when
+    // the new connection cannot be opened (or set up), the current one stays
+    // and the next call tries again. Nothing is logged: the operations that
+    // fail say why.
+    bool renew_connection_if_needed();
 
     // The seven tables and four indexes, each only when missing.
     void create_tables();
@@ -186,15 +197,27 @@ public:
     }
 
 private:
-    void apply_sqlcipher_settings();
+    // Opens the encrypted file and sets it up for this manager's use: the
+    // journal and synchronous settings, the cache, the missing tables.
+    Connection open_connection() const;
+    // In a handler: remembers the exception being handled when it is a
+    // database error a fresh connection may cure.
+    void note_failure() noexcept;
+    // Runs `f`, remembering such an error before it passes to the caller.
+    template <typename F>
+    decltype(auto) noting_failures(F&& f);
     // One row of received values, in its own transaction.
     void insert_row(const std::string& sql, const std::vector<Value>& values);
     // The merge's statements and commit; the lock is held by the caller.
     void merge_locked(const std::string& current_account);
 
     std::filesystem::path db_path_;
+    // Kept to open a fresh connection; never logged or shown.
+    std::string passphrase_;
     Connection conn_;
     std::mutex lock_;
+    // An operation met an error a fresh connection may cure.
+    std::atomic<bool> needs_new_connection_{false};
     const StepLimits steps_;
     // Under lock_: the stepped writes of staging and merging.
     WritePacer pacer_;

@@ -33,6 +33,8 @@ constexpr int HISTORY = 300;
 // last trade, which leaves the full-disk case room to fill the disk after
 // the cycle's trades are staged and before they are merged.
 constexpr const char* PAUSES = "20,500,1500,8000,20000";
+// Answers 0.5 s, next cycle 1.5 s later, an answer whole 1 s after its last trade.
+constexpr const char* QUICK_CYCLES = "20,500,1500";
 
 const std::string CYCLE_START = "INFO:root:[CustomDTCClient] Début d'un nouveau cycle de synchronisation globale";
 const std::string DATABASE_ERROR = "ERROR:root:[CustomDTCClient] Erreur de base de données pour le compte ACC1 : ";
@@ -140,7 +142,8 @@ protected:
     }
 
     // Every cycle that met the error has one ERROR line and one WARNING line
-    // for the account; nothing else is logged at ERROR.
+    // for the account; nothing else is logged at ERROR. Before the first
+    // cycle, a failure to record the account is its one ERROR line.
     static void expect_one_error_per_cycle(const KestruneRun& run) {
         std::vector<std::vector<std::string>> cycles(1);
         for (const auto& line : run.root_log_lines()) {
@@ -148,17 +151,21 @@ protected:
             cycles.back().push_back(line);
         }
         std::size_t failed = 0;
-        for (const auto& cycle : cycles) {
+        for (std::size_t i = 0; i < cycles.size(); ++i) {
             std::size_t errors = 0, database_errors = 0, unmerged = 0;
-            for (const auto& line : cycle) {
+            for (const auto& line : cycles[i]) {
                 errors += line.rfind("ERROR:", 0) == 0;
                 database_errors += line.rfind(DATABASE_ERROR, 0) == 0;
                 unmerged += line == UNMERGED;
             }
             EXPECT_EQ(errors, database_errors) << run.log();
             EXPECT_LE(database_errors, 1u) << run.log();
-            EXPECT_EQ(unmerged, database_errors) << run.log();
-            failed += database_errors;
+            if (i > 0) {
+                EXPECT_EQ(unmerged, database_errors) << run.log();
+                failed += database_errors;
+            } else {
+                EXPECT_EQ(unmerged, 0u) << run.log();
+            }
         }
         EXPECT_GE(failed, 1u);
     }
@@ -181,6 +188,35 @@ TEST_F(DatabaseFault, a_read_only_database_file) {
         std::shared_ptr<Mount> mount = Mount::read_only(copy, db());
         return Fault{[mount]() mutable { mount.reset(); }};
     });
+}
+
+TEST_F(DatabaseFault, a_file_read_only_when_the_program_opens_it_is_written_once_it_is_writable) {
+    server_.set_scenario(numbered_history(ACCOUNT, HISTORY));
+    {
+        KestruneRun run(program_, journal_arguments(), QUICK_CYCLES, {}, logs_.path());
+        ASSERT_TRUE(run.wait_for_cycles(1, 120s)) << run.log();
+        EXPECT_EQ(run.terminate(), 0);
+    }
+    const auto stored = trades_by_id(db());
+    ASSERT_EQ(stored.size(), static_cast<std::size_t>(HISTORY));
+
+    // The file itself turns read-only before the program opens it, and writable again while it runs.
+    server_.set_scenario(numbered_history(ACCOUNT, HISTORY + 1));
+    auto mount = Mount::read_only(db(), db());
+    KestruneRun run(program_, journal_arguments(), QUICK_CYCLES, {}, logs_.path());
+    ASSERT_TRUE(run.wait_for_log(DATABASE_ERROR, 2, 120s)) << run.log();
+    EXPECT_EQ(difference(trades_by_id(db()), stored), "") << "nothing lost while the file is read-only";
+    mount.reset();
+
+    // Within three cycles that start once the file is writable, everything is merged.
+    const std::size_t started = run.count_log(CYCLE_START);
+    ASSERT_TRUE(run.wait_for_log("INFO:root:[CustomDTCClient] Sync globale terminée", started + 3, 120s))
+        << run.log();
+    auto expected = stored;
+    expected.push_back(numbered_trade_row(HISTORY + 1, HISTORY, ACCOUNT));
+    EXPECT_EQ(difference(trades_by_id(db()), expected), "") << run.log();
+    EXPECT_EQ(run.terminate(), 0);
+    expect_one_error_per_cycle(run);
 }
 
 TEST_F(DatabaseFault, a_read_only_folder) {
