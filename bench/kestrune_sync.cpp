@@ -333,7 +333,11 @@ BENCHMARK(BM_history_burst_read_only)
 void BM_slow_history_cycle(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int spread_ms = static_cast<int>(state.range(1));
-    const dtc_test::Scenario scenario = history_scenario(n, spread_ms);
+    dtc_test::Scenario scenario = history_scenario(n, spread_ms);
+    // A platform that answers in order: the balance and positions replies
+    // follow the history, so the answer is merged its quiet time after its
+    // last trade.
+    scenario.in_order = true;
     DiscardedLog log;
     double worst_after_last = 0;
     double worst_cycle = 0;
