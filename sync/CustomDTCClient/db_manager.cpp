@@ -273,13 +273,17 @@ std::set<std::string> column_names(Connection& conn, std::string_view table) {
 }
 
 // The first staged row's values for one stored row of the account whose hash
-// was received (?2 its id): identical trades stage identical values.
+// was received (?2 its id): identical trades stage identical values. Both
+// look-ups of trades_temp go through its hash index: the statement runs once
+// per changed row, so a subquery that reads all staged rows would make the
+// merge of a changed history quadratic.
 const std::string& update_sql() {
     static const std::string sql = "UPDATE trades SET (" + joined(MERGED_COLUMNS) + ") = (SELECT " +
                                    joined(MERGED_COLUMNS, "t.") +
                                    " FROM trades_temp AS t WHERE t.trade_hash = trades.trade_hash ORDER BY t.id"
                                    " LIMIT 1) WHERE trades.id = ?2 AND trades.trade_account = ?1 AND"
-                                   " trades.trade_hash IN (SELECT trade_hash FROM trades_temp WHERE trade_account = ?1);";
+                                   " EXISTS (SELECT 1 FROM trades_temp AS r WHERE r.trade_hash = trades.trade_hash"
+                                   " AND r.trade_account = ?1);";
     return sql;
 }
 
@@ -295,10 +299,13 @@ const std::string& insert_sql() {
 // conditions are checked again as it is deleted: the journal may have
 // annotated it meanwhile. Only the annotation columns the file has are looked
 // at: the journal adds emotion_state and screenshot when it first opens the file.
+// That the account has staged trades at all is not asked again: the plan
+// lists no row to delete otherwise, and trades_temp cannot change while the
+// merge holds the lock; asked per row, it would read the staged trades of
+// the accounts before it each time.
 std::string delete_sql(const std::set<std::string>& trades_columns) {
     std::string sql =
         "DELETE FROM trades WHERE id = ?2 AND trade_account = ?1 AND trade_hash IS NOT NULL"
-        " AND EXISTS (SELECT 1 FROM trades_temp WHERE trade_account = ?1)"
         " AND NOT EXISTS (SELECT 1 FROM trades_temp AS t WHERE t.trade_account = ?1"
         " AND t.trade_hash = trades.trade_hash)";
     for (std::string_view column : ANNOTATION_COLUMNS) {

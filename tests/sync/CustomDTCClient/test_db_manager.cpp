@@ -349,6 +349,100 @@ TEST(SteppedMerge, a_merge_cut_short_is_finished_by_the_next_one) {
     EXPECT_EQ(rows_of(db, "SELECT status FROM sync_status;"), std::vector<std::string>{R"({"status":"SYNCED"})"});
 }
 
+// ------------------------------------------------ the work of a merge's rows
+
+// How much SQLite works through one merge of `account`: the connection's
+// progress handler counts its virtual-machine steps, which grow with the rows
+// a statement visits whatever the machine's speed.
+std::uint64_t merge_work(DBManager& db, const std::string& account) {
+    std::uint64_t steps = 0;
+    const auto count = [](void* counter) {
+        ++*static_cast<std::uint64_t*>(counter);
+        return 0;
+    };
+    struct Counting {
+        DBManager& db;
+        ~Counting() {
+            db.with_connection([](Connection& c) { sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr); });
+        }
+    } counting{db};
+    db.with_connection([&](Connection& c) { sqlite3_progress_handler(c.handle(), 1, count, &steps); });
+    db.sync_trades_with_temp(account);
+    return steps;
+}
+
+// The account's trades, stored by an earlier merge, of which the next merge
+// must write ROWS_TO_WRITE rows.
+constexpr int ROWS_TO_WRITE = 40;
+
+struct RowWorkCase {
+    const char* name;
+    // Makes ROWS_TO_WRITE of ACC1's `history` stored rows need writing;
+    // `every` is history / ROWS_TO_WRITE.
+    std::string (*work)(int every);
+};
+
+const std::array<RowWorkCase, 3> ROW_WORK_CASES = {{
+    // Their values changed (written by another writer or an earlier version).
+    {"changed", [](int every) {
+         return "UPDATE trades SET fees = fees + 1 WHERE trade_account = 'ACC1' AND id % " + std::to_string(every) +
+                " = 0;";
+     }},
+    // Synchronised trades the platform no longer reports.
+    {"vanished", [](int) {
+         return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(ROWS_TO_WRITE) +
+                ") INSERT INTO trades (trade_hash, trade_account, symbol) SELECT 'vanished-' || i, 'ACC1', 'OLD'"
+                " FROM n;";
+     }},
+    // Deleted in the journal while the platform still reports them.
+    {"added", [](int every) {
+         return "DELETE FROM trades WHERE trade_account = 'ACC1' AND id % " + std::to_string(every) + " = 0;";
+     }},
+}};
+
+void PrintTo(const RowWorkCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeRowWork : public ::testing::TestWithParam<RowWorkCase> {
+protected:
+    // The work of one row the merge writes, over a history of `history`
+    // trades for each of two accounts, the other one staged first.
+    double work_per_row(int history) {
+        ScratchDir dir;
+        DBManager db(dir / "trades.db", TEST_PASSPHRASE);
+        std::vector<lib::Json> received;
+        for (const char* account : {"ACC0", "ACC1"})
+            for (int i = 0; i < history; ++i) {
+                std::string symbol = "S";  // (GCC 12 warns wrongly on "S" + std::to_string(i))
+                symbol += std::to_string(i);
+                received.push_back(trade(account, symbol, 1741094400 + i, 5000.5));
+            }
+        db.insert_trades_temp(received);
+        db.sync_trades_with_temp("ACC0");
+        db.sync_trades_with_temp("ACC1");  // its status row, which the next merges replace
+        const std::uint64_t nothing_to_write = merge_work(db, "ACC1");
+        exec(db, GetParam().work(history / ROWS_TO_WRITE));
+        const std::uint64_t rows_to_write = merge_work(db, "ACC1");
+        // The merge wrote exactly those rows: a second one finds nothing to write.
+        EXPECT_EQ(merge_work(db, "ACC1"), nothing_to_write);
+        return static_cast<double>(rows_to_write - nothing_to_write) / ROWS_TO_WRITE;
+    }
+};
+
+// A row the merge writes costs the same whatever the history's length: no
+// statement run per row reads the staged trades one by one (a merge of a
+// history whose rows all changed would take hours).
+TEST_P(MergeRowWork, a_written_row_costs_the_same_in_a_ten_times_longer_history) {
+    const double short_history = work_per_row(400);
+    const double long_history = work_per_row(4000);
+    EXPECT_GT(short_history, 0.0);
+    EXPECT_LE(long_history, 1.5 * short_history)
+        << "work per row: " << short_history << " at 400 trades, " << long_history << " at 4,000";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MergeRowWork, ::testing::ValuesIn(ROW_WORK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct AnnotationCase {
     const char* name;
     const char* set;  // SQL assignment marking the trade
