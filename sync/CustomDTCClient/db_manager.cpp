@@ -496,7 +496,7 @@ void DBManager::clear_trades_temp() {
     // A large history in one DELETE would hold the lock for its whole
     // length; each part is a step of its own, and the first row of a cycle
     // is staged only once all of them are gone.
-    SteppedWrite steps(conn_, &pacer_, {1, steps_.budget});
+    SteppedWrite steps(conn_, &pacer_, {1, steps_.budget}, &stopped_);
     Statement remove =
         conn_.prepare("DELETE FROM trades_temp WHERE id IN (SELECT id FROM trades_temp ORDER BY id LIMIT ?1);");
     remove.bind(1, static_cast<std::int64_t>(CLEAR_STEP_ROWS));
@@ -589,7 +589,7 @@ void DBManager::Staging::write(const std::vector<StagedRow>& rows, const std::fu
     if (rows.empty()) return;
     if (!hold_.owns_lock()) hold_.lock();
     try {
-        if (!steps_) steps_.emplace(db_.conn_, &db_.pacer_, db_.steps_);
+        if (!steps_) steps_.emplace(db_.conn_, &db_.pacer_, db_.steps_, &db_.stopped_);
         if (!insert_) insert_.emplace(db_.conn_.prepare(insert_trade_temp_sql()));
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (admitted && !admitted(r)) continue;
@@ -606,6 +606,8 @@ void DBManager::Staging::write(const std::vector<StagedRow>& rows, const std::fu
             }
         }
     } catch (...) {
+        // A stop commits the open step before it ends the write.
+        if (steps_ && !steps_->open()) committed_ += written_;
         abandon();
         throw;
     }
@@ -650,13 +652,15 @@ bool DBManager::sync_trades_with_temp_if(const std::string& current_account, con
 }
 
 void DBManager::merge_locked(const std::string& current_account) {
+    // Nothing to gain from reading the history once no step may follow.
+    if (stopped_) throw WriteStopped();
     const Value account = current_account;
     // Read first, without the write lock: an unchanged history then writes
     // nothing but its status row, and no step holds the lock while the
     // whole history is compared.
     const MergePlan plan = plan_merge(conn_, account);
 
-    SteppedWrite steps(conn_, &pacer_, steps_);
+    SteppedWrite steps(conn_, &pacer_, steps_, &stopped_);
     // Runs `statement` once per row id, bound at `parameter`; a step may end
     // after a row unless `may_end_after` says otherwise.
     const auto each_row = [&](Statement& statement, int parameter, const std::vector<std::int64_t>& ids,
