@@ -1,5 +1,5 @@
-// Storing a history answer as it arrives, merging an account's trades, at 5,000 to 100,000 trades, the longest
-// write lock a whole cycle holds, and one whole cycle over a history that arrives slowly.
+// Storing a history answer as it arrives, merging an account's trades (unchanged or changed), at 5,000 to 100,000
+// trades, the longest write lock a whole cycle holds, and one whole cycle over a history that arrives slowly.
 #include "CustomDTCClient/custom_dtc_client.h"
 #include "CustomDTCClient/db_manager.h"
 #include "CustomDTCClient/db_passphrase.h"
@@ -406,10 +406,14 @@ void BM_stage_trades_one_commit_each(benchmark::State& state) {
 BENCHMARK(BM_stage_trades_one_commit_each)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The merge of one account whose n trades are all in trades and were all
-// received again: every cycle's steady state. Against a bare indexed lookup
-// of the same hashes in trades, measured in the same run.
+// received again, of whose stored rows `changed_percent` hold values other
+// than the received ones (left by another writer or an earlier version), so
+// that the merge rewrites them: with none, every cycle's steady state.
+// Against a bare indexed lookup of the same hashes in trades, measured in the
+// same run.
 void merge_account(benchmark::State& state, bool with_hash_indexes) {
     const int n = static_cast<int>(state.range(0));
+    const std::int64_t changed_percent = state.range(1);
     Scratch dir;
     custom_dtc_client::DBManager db(dir.path / "trades.db", PASSPHRASE);
     if (!with_hash_indexes)
@@ -428,7 +432,16 @@ void merge_account(benchmark::State& state, bool with_hash_indexes) {
 
     double merge_total = 0;
     double lookup_total = 0;
+    std::int64_t changed_total = 0;
     for (auto _ : state) {
+        // Every (100 / changed_percent)-th row, each merge putting them back.
+        if (changed_percent > 0)
+            changed_total += db.with_connection([&](custom_dtc_client::Connection& conn) {
+                custom_dtc_client::Statement st = conn.prepare("UPDATE trades SET fees = fees + 1 WHERE id % ?1 = 0;");
+                st.bind(1, std::int64_t{100} / changed_percent);
+                st.run();
+                return conn.changes();
+            });
         const auto start = Clock::now();
         db.sync_trades_with_temp(ACCOUNT);
         const double merge = std::chrono::duration<double>(Clock::now() - start).count();
@@ -448,22 +461,35 @@ void merge_account(benchmark::State& state, bool with_hash_indexes) {
         });
     }
     state.counters["trades"] = n;
+    state.counters["changed_rows"] = static_cast<double>(changed_total) / static_cast<double>(state.iterations());
     state.counters["us_per_trade"] = 1e6 * merge_total / (static_cast<double>(n) * state.iterations());
+    // Linear merges give the same figure at 20,000 and 100,000 trades.
+    state.counters["us_per_changed_row"] = changed_total > 0 ? 1e6 * merge_total / static_cast<double>(changed_total) : 0;
     state.counters["lookup_us_per_trade"] = 1e6 * lookup_total / (static_cast<double>(n) * state.iterations());
     state.counters["ratio_to_bare_lookup"] = lookup_total > 0 ? merge_total / lookup_total : 0;
 }
 
 void BM_merge_account(benchmark::State& state) { merge_account(state, true); }
 BENCHMARK(BM_merge_account)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(100000)
+    ->ArgNames({"trades", "changed_percent"})
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({20000, 10})
+    ->Args({20000, 100})
+    ->Args({100000, 0})
+    ->Args({100000, 10})
+    ->Args({100000, 100})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_merge_account_without_hash_indexes(benchmark::State& state) { merge_account(state, false); }
-BENCHMARK(BM_merge_account_without_hash_indexes)->Arg(5000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_merge_account_without_hash_indexes)
+    ->ArgNames({"trades", "changed_percent"})
+    ->Args({5000, 0})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Waits for the write lock of the trades database again and again from a
 // connection of its own, as the journal's store calls do, and keeps the

@@ -90,6 +90,7 @@ void CustomDTCClient::wake_pauses() {
     }
     pause_wakeup_.notify_all();
     answers_.stop();
+    db.stop();
 }
 
 bool CustomDTCClient::pause(std::chrono::milliseconds duration) {
@@ -177,8 +178,13 @@ void CustomDTCClient::post_login_thread() {
         }
     }
 
-    while (!stopping())
-        if (!run_cycle(real_accounts)) return;
+    try {
+        while (!stopping())
+            if (!run_cycle(real_accounts)) return;
+    } catch (const WriteStopped&) {
+        // The client stops: a merge or the emptying of trades_temp ended
+        // between two steps, each a whole file, and the next run goes on.
+    }
 }
 
 std::optional<std::string> CustomDTCClient::record_account(const std::string& account) {

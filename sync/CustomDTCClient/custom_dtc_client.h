@@ -107,7 +107,8 @@ private:
     bool run_cycle(const std::vector<std::string>& real_accounts);
     // Merges the account from the whole answer of `history_request`, or
     // warns and leaves its rows: nothing when the client stopped meanwhile,
-    // else false when a database error (logged) left it unmerged.
+    // else false when a database error (logged) left it unmerged. A stop
+    // during the merge's writes ends it between two steps with WriteStopped.
     std::optional<bool> merge_account(const std::string& account, std::int64_t history_request,
                                       std::chrono::steady_clock::time_point deadline);
     // Records the account in `accounts`; the error's text when the
@@ -115,6 +116,8 @@ private:
     std::optional<std::string> record_account(const std::string& account);
     // Waits `duration`, or less when the client stops; false when it stopped.
     bool pause(std::chrono::milliseconds duration);
+    // Ends the pauses and the waits for answers at once, and the database's
+    // stepped writes at their next step: the client stops.
     void wake_pauses();
 
     CyclePauses pauses_;

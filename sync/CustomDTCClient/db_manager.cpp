@@ -273,13 +273,17 @@ std::set<std::string> column_names(Connection& conn, std::string_view table) {
 }
 
 // The first staged row's values for one stored row of the account whose hash
-// was received (?2 its id): identical trades stage identical values.
+// was received (?2 its id): identical trades stage identical values. Both
+// look-ups of trades_temp go through its hash index: the statement runs once
+// per changed row, so a subquery that reads all staged rows would make the
+// merge of a changed history quadratic.
 const std::string& update_sql() {
     static const std::string sql = "UPDATE trades SET (" + joined(MERGED_COLUMNS) + ") = (SELECT " +
                                    joined(MERGED_COLUMNS, "t.") +
                                    " FROM trades_temp AS t WHERE t.trade_hash = trades.trade_hash ORDER BY t.id"
                                    " LIMIT 1) WHERE trades.id = ?2 AND trades.trade_account = ?1 AND"
-                                   " trades.trade_hash IN (SELECT trade_hash FROM trades_temp WHERE trade_account = ?1);";
+                                   " EXISTS (SELECT 1 FROM trades_temp AS r WHERE r.trade_hash = trades.trade_hash"
+                                   " AND r.trade_account = ?1);";
     return sql;
 }
 
@@ -295,10 +299,13 @@ const std::string& insert_sql() {
 // conditions are checked again as it is deleted: the journal may have
 // annotated it meanwhile. Only the annotation columns the file has are looked
 // at: the journal adds emotion_state and screenshot when it first opens the file.
+// That the account has staged trades at all is not asked again: the plan
+// lists no row to delete otherwise, and trades_temp cannot change while the
+// merge holds the lock; asked per row, it would read the staged trades of
+// the accounts before it each time.
 std::string delete_sql(const std::set<std::string>& trades_columns) {
     std::string sql =
         "DELETE FROM trades WHERE id = ?2 AND trade_account = ?1 AND trade_hash IS NOT NULL"
-        " AND EXISTS (SELECT 1 FROM trades_temp WHERE trade_account = ?1)"
         " AND NOT EXISTS (SELECT 1 FROM trades_temp AS t WHERE t.trade_account = ?1"
         " AND t.trade_hash = trades.trade_hash)";
     for (std::string_view column : ANNOTATION_COLUMNS) {
@@ -544,7 +551,7 @@ void DBManager::clear_trades_temp() {
         // A large history in one DELETE would hold the lock for its whole
         // length; each part is a step of its own, and the first row of a cycle
         // is staged only once all of them are gone.
-        SteppedWrite steps(conn_, &pacer_, {1, steps_.budget});
+        SteppedWrite steps(conn_, &pacer_, {1, steps_.budget}, &stopped_);
         Statement remove =
             conn_.prepare("DELETE FROM trades_temp WHERE id IN (SELECT id FROM trades_temp ORDER BY id LIMIT ?1);");
         remove.bind(1, static_cast<std::int64_t>(CLEAR_STEP_ROWS));
@@ -638,7 +645,7 @@ void DBManager::Staging::write(const std::vector<StagedRow>& rows, const std::fu
     if (rows.empty()) return;
     if (!hold_.owns_lock()) hold_.lock();
     try {
-        if (!steps_) steps_.emplace(db_.conn_, &db_.pacer_, db_.steps_);
+        if (!steps_) steps_.emplace(db_.conn_, &db_.pacer_, db_.steps_, &db_.stopped_);
         if (!insert_) insert_.emplace(db_.conn_.prepare(insert_trade_temp_sql()));
         for (std::size_t r = 0; r < rows.size(); ++r) {
             if (admitted && !admitted(r)) continue;
@@ -656,6 +663,8 @@ void DBManager::Staging::write(const std::vector<StagedRow>& rows, const std::fu
         }
     } catch (...) {
         db_.note_failure();
+        // A stop commits the open step before it ends the write.
+        if (steps_ && !steps_->open()) committed_ += written_;
         abandon();
         throw;
     }
@@ -701,13 +710,15 @@ bool DBManager::sync_trades_with_temp_if(const std::string& current_account, con
 }
 
 void DBManager::merge_locked(const std::string& current_account) {
+    // Nothing to gain from reading the history once no step may follow.
+    if (stopped_) throw WriteStopped();
     const Value account = current_account;
     // Read first, without the write lock: an unchanged history then writes
     // nothing but its status row, and no step holds the lock while the
     // whole history is compared.
     const MergePlan plan = plan_merge(conn_, account);
 
-    SteppedWrite steps(conn_, &pacer_, steps_);
+    SteppedWrite steps(conn_, &pacer_, steps_, &stopped_);
     // Runs `statement` once per row id, bound at `parameter`; a step may end
     // after a row unless `may_end_after` says otherwise.
     const auto each_row = [&](Statement& statement, int parameter, const std::vector<std::int64_t>& ids,

@@ -59,6 +59,13 @@ public:
     // fail say why.
     bool renew_connection_if_needed();
 
+    // Asks the stepped writes (staging, merging, emptying trades_temp) to end
+    // at once, from any thread, for a program that stops: the open step is
+    // committed and the operation then fails with WriteStopped, leaving the
+    // rest to the next run (a merge cut short is finished by the next one).
+    // For good: a stepped write begun afterwards fails at once the same way.
+    void stop() noexcept { stopped_.store(true); }
+
     // The seven tables and four indexes, each only when missing.
     void create_tables();
 
@@ -171,8 +178,9 @@ public:
     // steps (as insert_trades_temp's), each a whole file, so the journal
     // never waits long for the lock, and a merge cut short (a kill, a
     // database error, which rolls back its own step and passes to the
-    // caller) is finished by the next one. A merge with little to write is
-    // one step, and the status row is in the last one.
+    // caller, a stop) is finished by the next one. A merge with little to
+    // write is one step, and the status row is in the last one. Each row
+    // written costs the same whatever the history's length.
     void sync_trades_with_temp(const std::string& current_account);
     // The same merge, run only when `whole()` still holds once the lock is
     // taken: no staged trade can be written while it is held (it is held
@@ -221,6 +229,7 @@ private:
     const StepLimits steps_;
     // Under lock_: the stepped writes of staging and merging.
     WritePacer pacer_;
+    std::atomic<bool> stopped_{false};
 };
 
 // The balance map of a received account-balance message map: its eleven

@@ -25,8 +25,10 @@ void WritePacer::after_write() {
     last_step_ = last_ended_ - step_began_;
 }
 
-SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, StepLimits limits)
-    : conn_(conn), pacer_(pacer), limits_{limits.max_rows == 0 ? 1 : limits.max_rows, limits.budget} {}
+SteppedWrite::SteppedWrite(Connection& conn, WritePacer* pacer, StepLimits limits, const std::atomic<bool>* stop)
+    : conn_(conn), pacer_(pacer), limits_{limits.max_rows == 0 ? 1 : limits.max_rows, limits.budget}, stop_(stop) {}
+
+bool SteppedWrite::stopping() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
 SteppedWrite::~SteppedWrite() {
     // An open step rolls back with its guard.
@@ -37,6 +39,10 @@ SteppedWrite::~SteppedWrite() {
 }
 
 void SteppedWrite::begin_row() {
+    if (may_end_ && stopping()) {
+        commit();
+        throw WriteStopped();
+    }
     if (step_) return;
     if (pacer_) pacer_->before_write();
     step_.emplace(conn_);
@@ -46,6 +52,7 @@ void SteppedWrite::begin_row() {
 
 void SteppedWrite::end_row(bool may_end) {
     ++rows_;
+    may_end_ = may_end;
     if (!may_end) return;
     const auto expected_commit = pacer_ ? pacer_->expected_commit() : std::chrono::steady_clock::duration{};
     if (rows_ >= limits_.max_rows || std::chrono::steady_clock::now() - began_ + expected_commit >= limits_.budget)
@@ -57,6 +64,7 @@ void SteppedWrite::commit() {
     const auto start = std::chrono::steady_clock::now();
     step_->commit();
     step_.reset();
+    may_end_ = true;
     if (pacer_) {
         pacer_->committed(std::chrono::steady_clock::now() - start);
         pacer_->after_write();

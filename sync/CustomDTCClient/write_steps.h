@@ -3,9 +3,11 @@
 
 #include "CustomDTCClient/sqlite_db.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 
 namespace custom_dtc_client {
 
@@ -54,19 +56,37 @@ private:
     Clock::duration last_step_{};
 };
 
+// A long write ended between two steps because the program stops: not a
+// database error, the steps written are whole and the rest is left to the
+// next run.
+class WriteStopped : public std::runtime_error {
+public:
+    WriteStopped() : std::runtime_error("the write was stopped between two steps") {}
+};
+
 // The transactions of one long write. Each step is one transaction that
 // leaves a whole file, so a program killed between two steps loses only the
 // steps still to come, which the next cycle writes again. A step that is not
 // committed (an error, the destructor) rolls back alone; the steps before it
 // stay. The caller holds whatever guards the connection.
+//
+// Once `stop` (when given) is set, the next row that may begin a step
+// commits the open step instead and throws WriteStopped, so the write ends
+// within one row. The open step is committed rather than rolled back: it
+// leaves a whole file either way, its commit is short (a step holds
+// STEP_BUDGET of work at most, and less when cut short), and what it wrote
+// is not written again by the next run.
 class SteppedWrite {
 public:
-    explicit SteppedWrite(Connection& conn, WritePacer* pacer = nullptr, StepLimits limits = {});
+    explicit SteppedWrite(Connection& conn, WritePacer* pacer = nullptr, StepLimits limits = {},
+                          const std::atomic<bool>* stop = nullptr);
     ~SteppedWrite();
     SteppedWrite(const SteppedWrite&) = delete;
     SteppedWrite& operator=(const SteppedWrite&) = delete;
 
     // Opens a step when none is open; call before each row's statements.
+    // Once `stop` is set, commits the open step and throws WriteStopped
+    // instead, unless the last row kept the step open for this one.
     void begin_row();
     // Counts the row just written, and commits the step when it is full and
     // `may_end` (false keeps rows that belong together in one step).
@@ -77,11 +97,16 @@ public:
     bool open() const { return step_.has_value(); }
 
 private:
+    bool stopping() const;
+
     Connection& conn_;
     WritePacer* const pacer_;
     const StepLimits limits_;
+    const std::atomic<bool>* const stop_;
     std::optional<TransactionGuard> step_;
     std::size_t rows_ = 0;
+    // Whether the last row let the step end after it.
+    bool may_end_ = true;
     std::chrono::steady_clock::time_point began_{};
 };
 

@@ -349,6 +349,183 @@ TEST(SteppedMerge, a_merge_cut_short_is_finished_by_the_next_one) {
     EXPECT_EQ(rows_of(db, "SELECT status FROM sync_status;"), std::vector<std::string>{R"({"status":"SYNCED"})"});
 }
 
+// ------------------------------------------------ the work of a merge's rows
+
+// How much SQLite works through one merge of `account`: the connection's
+// progress handler counts its virtual-machine steps, which grow with the rows
+// a statement visits whatever the machine's speed.
+std::uint64_t merge_work(DBManager& db, const std::string& account) {
+    std::uint64_t steps = 0;
+    const auto count = [](void* counter) {
+        ++*static_cast<std::uint64_t*>(counter);
+        return 0;
+    };
+    struct Counting {
+        DBManager& db;
+        ~Counting() {
+            db.with_connection([](Connection& c) { sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr); });
+        }
+    } counting{db};
+    db.with_connection([&](Connection& c) { sqlite3_progress_handler(c.handle(), 1, count, &steps); });
+    db.sync_trades_with_temp(account);
+    return steps;
+}
+
+// The account's trades, stored by an earlier merge, of which the next merge
+// must write ROWS_TO_WRITE rows.
+constexpr int ROWS_TO_WRITE = 40;
+
+struct RowWorkCase {
+    const char* name;
+    // Makes ROWS_TO_WRITE of ACC1's `history` stored rows need writing;
+    // `every` is history / ROWS_TO_WRITE.
+    std::string (*work)(int every);
+};
+
+const std::array<RowWorkCase, 3> ROW_WORK_CASES = {{
+    // Their values changed (written by another writer or an earlier version).
+    {"changed", [](int every) {
+         return "UPDATE trades SET fees = fees + 1 WHERE trade_account = 'ACC1' AND id % " + std::to_string(every) +
+                " = 0;";
+     }},
+    // Synchronised trades the platform no longer reports.
+    {"vanished", [](int) {
+         return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(ROWS_TO_WRITE) +
+                ") INSERT INTO trades (trade_hash, trade_account, symbol) SELECT 'vanished-' || i, 'ACC1', 'OLD'"
+                " FROM n;";
+     }},
+    // Deleted in the journal while the platform still reports them.
+    {"added", [](int every) {
+         return "DELETE FROM trades WHERE trade_account = 'ACC1' AND id % " + std::to_string(every) + " = 0;";
+     }},
+}};
+
+void PrintTo(const RowWorkCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeRowWork : public ::testing::TestWithParam<RowWorkCase> {
+protected:
+    // The work of one row the merge writes, over a history of `history`
+    // trades for each of two accounts, the other one staged first.
+    double work_per_row(int history) {
+        ScratchDir dir;
+        DBManager db(dir / "trades.db", TEST_PASSPHRASE);
+        std::vector<lib::Json> received;
+        for (const char* account : {"ACC0", "ACC1"})
+            for (int i = 0; i < history; ++i) {
+                std::string symbol = "S";  // (GCC 12 warns wrongly on "S" + std::to_string(i))
+                symbol += std::to_string(i);
+                received.push_back(trade(account, symbol, 1741094400 + i, 5000.5));
+            }
+        db.insert_trades_temp(received);
+        db.sync_trades_with_temp("ACC0");
+        db.sync_trades_with_temp("ACC1");  // its status row, which the next merges replace
+        const std::uint64_t nothing_to_write = merge_work(db, "ACC1");
+        exec(db, GetParam().work(history / ROWS_TO_WRITE));
+        const std::uint64_t rows_to_write = merge_work(db, "ACC1");
+        // The merge wrote exactly those rows: a second one finds nothing to write.
+        EXPECT_EQ(merge_work(db, "ACC1"), nothing_to_write);
+        return static_cast<double>(rows_to_write - nothing_to_write) / ROWS_TO_WRITE;
+    }
+};
+
+// A row the merge writes costs the same whatever the history's length: no
+// statement run per row reads the staged trades one by one (a merge of a
+// history whose rows all changed would take hours).
+TEST_P(MergeRowWork, a_written_row_costs_the_same_in_a_ten_times_longer_history) {
+    const double short_history = work_per_row(400);
+    const double long_history = work_per_row(4000);
+    EXPECT_GT(short_history, 0.0);
+    EXPECT_LE(long_history, 1.5 * short_history)
+        << "work per row: " << short_history << " at 400 trades, " << long_history << " at 4,000";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MergeRowWork, ::testing::ValuesIn(ROW_WORK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------- stopping
+
+// Stops `db` from inside a statement: a trigger calls it at a chosen row.
+void stop_at(DBManager& db, const std::string& trigger) {
+    db.with_connection([&](Connection& c) {
+        sqlite3_create_function(
+            c.handle(), "stop_writes", 0, SQLITE_UTF8, &db,
+            [](sqlite3_context* context, int, sqlite3_value**) {
+                static_cast<DBManager*>(sqlite3_user_data(context))->stop();
+            },
+            nullptr, nullptr);
+        c.exec(trigger);
+    });
+}
+
+// A stop while a merge writes its steps ends the merge within a row, with
+// WriteStopped rather than a database error: the open step is committed,
+// nothing stays open or half written, and the merge of the next run writes
+// the rest.
+TEST(StoppedWrites, a_merge_ends_after_its_open_step_and_the_next_run_finishes_it) {
+    constexpr int COUNT = 1000;
+    ScratchDir dir;
+    std::vector<lib::Json> received;
+    for (int i = 0; i < COUNT; ++i) {
+        std::string symbol = "S";
+        symbol += std::to_string(i);
+        received.push_back(trade("ACC1", symbol, 1741094400 + i, 5000.5));
+    }
+    std::vector<std::string> merged;
+    {
+        DBManager db(dir / "trades.db", TEST_PASSPHRASE, StepLimits{.max_rows = 100});
+        db.insert_trades_temp(received);
+        db.sync_trades_with_temp("ACC1");
+        merged = rows_of(db, "SELECT * FROM trades ORDER BY id;");
+        exec(db, "UPDATE trades SET fees = fees + 1; DELETE FROM sync_status;");
+        stop_at(db, "CREATE TRIGGER stop_at AFTER UPDATE ON trades WHEN NEW.id = 450"
+                    " BEGIN SELECT stop_writes(); END;");
+
+        EXPECT_THROW(db.sync_trades_with_temp("ACC1"), WriteStopped);
+        EXPECT_FALSE(db.with_connection([](Connection& c) { return c.in_transaction(); }));
+        // Rows 401 to 450 were the open step.
+        EXPECT_EQ(rows_of(db, "SELECT count(*) AS n, max(id) AS last FROM trades WHERE fees = 4.2;"),
+                  std::vector<std::string>{R"({"n":450,"last":450})"});
+        EXPECT_EQ(rows_of(db, "SELECT count(*) AS n FROM sync_status;"), std::vector<std::string>{R"({"n":0})"});
+        EXPECT_EQ(rows_of(db, "PRAGMA integrity_check;"), std::vector<std::string>{R"({"integrity_check":"ok"})"});
+        exec(db, "DROP TRIGGER stop_at;");
+        // For good: the merge asked again begins no step.
+        EXPECT_THROW(db.sync_trades_with_temp("ACC1"), WriteStopped);
+    }
+    DBManager next_run(dir / "trades.db", TEST_PASSPHRASE);
+    next_run.sync_trades_with_temp("ACC1");
+    EXPECT_EQ(rows_of(next_run, "SELECT * FROM trades ORDER BY id;"), merged);
+    EXPECT_EQ(rows_of(next_run, "SELECT status FROM sync_status;"),
+              std::vector<std::string>{R"({"status":"SYNCED"})"});
+}
+
+// Once stopped, staging commits the step it holds open for the groups to come
+// and writes no more, and emptying trades_temp begins no step either.
+TEST_F(Writes, a_stop_commits_the_open_staging_step_and_no_step_begins_after_it) {
+    const auto group = [](std::vector<const char*> symbols) {
+        std::vector<StagedRow> rows;
+        for (const char* symbol : symbols)
+            rows.push_back(DBManager::staged_row(trade("ACC1", symbol, 1741094400, 5010.5)));
+        return rows;
+    };
+    const auto staged = [&] { return rows_of(db, "SELECT symbol FROM trades_temp ORDER BY id;"); };
+    const std::vector<std::string> first_group = {R"({"symbol":"ESM5"})", R"({"symbol":"NQM5"})"};
+
+    DBManager::Staging staging(db);
+    staging.write(group({"ESM5", "NQM5"}));
+    ASSERT_TRUE(staging.open());
+    db.stop();
+    EXPECT_THROW(staging.write(group({"CLM5", "GCM5"})), WriteStopped);
+    EXPECT_FALSE(staging.open());
+    EXPECT_EQ(staging.committed(), 2u);
+    EXPECT_EQ(staged(), first_group);
+
+    EXPECT_THROW(db.insert_trades_temp({trade("ACC1", "ZBM5", 1741094400, 110.5)}), WriteStopped);
+    EXPECT_THROW(db.clear_trades_temp(), WriteStopped);
+    EXPECT_EQ(staged(), first_group);
+    EXPECT_FALSE(transaction_open());
+}
+
 struct AnnotationCase {
     const char* name;
     const char* set;  // SQL assignment marking the trade
