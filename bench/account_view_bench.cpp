@@ -37,9 +37,15 @@ struct PageFixture {
   AccountTab page;
 };
 
+// The pages built so far, by size. They are widgets: main frees them while
+// the application object still exists.
+std::map<int, std::unique_ptr<PageFixture>>& fixtures() {
+  static std::map<int, std::unique_ptr<PageFixture>> pages;
+  return pages;
+}
+
 PageFixture& fixture(int trades) {
-  static std::map<int, std::unique_ptr<PageFixture>> fixtures;
-  auto& slot = fixtures[trades];
+  auto& slot = fixtures()[trades];
   if (!slot) slot = std::make_unique<PageFixture>(trades);
   return *slot;
 }
@@ -145,4 +151,6 @@ BENCHMARK(BM_SortCloseDate)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_journal_benchmarks(argc, argv, BenchApp::widgets); }
+int main(int argc, char** argv) {
+  return run_journal_benchmarks(argc, argv, BenchApp::widgets, {}, [] { fixtures().clear(); });
+}

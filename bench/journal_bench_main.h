@@ -13,8 +13,11 @@ enum class BenchApp { core, widgets };
 
 // Runs the benchmarks registered in the program. A widgets program runs on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise; `set_up` runs once
-// the application object exists.
-inline int run_journal_benchmarks(int argc, char** argv, BenchApp kind, const std::function<void()>& set_up = {}) {
+// the application object exists, and `tear_down` after the benchmarks while it
+// still exists: what a benchmark keeps across runs (widgets above all) must go
+// there, since a widget destroyed after its application crashes the exit.
+inline int run_journal_benchmarks(int argc, char** argv, BenchApp kind, const std::function<void()>& set_up = {},
+                                  const std::function<void()>& tear_down = {}) {
   // The benchmark databases are keyed with the compiled default.
   qunsetenv("TRADES_DB_PASSPHRASE");
   std::unique_ptr<QCoreApplication> app;
@@ -28,6 +31,7 @@ inline int run_journal_benchmarks(int argc, char** argv, BenchApp kind, const st
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  if (tear_down) tear_down();
   benchmark::Shutdown();
   return 0;
 }

@@ -206,6 +206,19 @@ std::optional<long long> read_trade_id(const QString& input, QString& digits) {
   return id;
 }
 
+// Stores a theme choice. A choice that could not be stored is not made: the
+// trader is told why and the running theme stays, as it would at the next start.
+bool theme_choice_stored(QWidget* parent, const QString& theme_name,
+                         const qv::ThemeDefinition& custom_theme = qv::ThemeDefinition()) {
+  const std::optional<QString> error = qv::save_theme_config(theme_name, custom_theme);
+  if (!error) return true;
+  QMessageBox::warning(parent, MainWindow::tr("Erreur"),
+                       MainWindow::tr("Impossible d'enregistrer {file} : {error}")
+                           .replace(QStringLiteral("{file}"), QString::fromLatin1(qv::THEME_CONFIG_FILE))
+                           .replace(QStringLiteral("{error}"), *error));
+  return false;
+}
+
 }  // namespace
 
 void set_up_main_window_module() {
@@ -766,7 +779,7 @@ void MainWindow::on_export_csv() {
 }
 
 void MainWindow::set_theme(const QString& theme_name) {
-  qv::save_theme_config(theme_name);
+  if (!theme_choice_stored(this, theme_name)) return;
   qv::apply_theme();
   QMessageBox::information(this, tr("Thème"),
                            tr("Thème changé : {theme}").replace(QStringLiteral("{theme}"), theme_name) + u'\n' +
@@ -776,7 +789,7 @@ void MainWindow::set_theme(const QString& theme_name) {
 void MainWindow::on_customize_theme() {
   CustomThemeDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
-  qv::save_theme_config(QString::fromUtf8(qv::CUSTOM_THEME_KEY), dialog.get_theme());
+  if (!theme_choice_stored(this, QString::fromUtf8(qv::CUSTOM_THEME_KEY), dialog.get_theme())) return;
   qv::apply_theme();
   QMessageBox::information(this, tr("Thème"), tr("Thème personnalisé appliqué.") + u'\n' + tr("Redémarrez l'application."));
 }

@@ -347,14 +347,16 @@ QByteArray theme_config_text(const QString& theme_name, const ThemeDefinition& c
   return QByteArray::fromStdString(doc.dump(2, ' ', false, ThemeDefinition::error_handler_t::replace));
 }
 
-void save_theme_config(const QString& theme_name, const ThemeDefinition& custom_theme) {
+std::optional<QString> save_theme_config(const QString& theme_name, const ThemeDefinition& custom_theme) {
   const QByteArray text = theme_config_text(theme_name, custom_theme);
   try {
     write_whole_file(QString::fromLatin1(THEME_CONFIG_FILE), text);
   } catch (const FileSaveError& e) {
     print_line(QT_TRANSLATE_NOOP("theme_manager", "Erreur lors de la sauvegarde de theme_config.json :"),
                std_text(e.reason()));
+    return e.reason();
   }
+  return std::nullopt;
 }
 
 QString application_style_sheet(const ThemeDefinition& theme) {

@@ -117,8 +117,10 @@ ThemeConfig read_theme_config(const QByteArray& bytes);
 // Writes the settings file: the name, and `custom_theme` when it is a
 // non-empty map, else the current custom entry. Replaced atomically, so a
 // failed write keeps the previous file; a failure prints one line on the
-// standard output and is not raised. COLOR_THEMES is not changed here.
-void save_theme_config(const QString& theme_name, const ThemeDefinition& custom_theme = ThemeDefinition());
+// standard output and gives the system's reason, for the command that made
+// the choice to show (nothing is raised). COLOR_THEMES is not changed here.
+std::optional<QString> save_theme_config(const QString& theme_name,
+                                         const ThemeDefinition& custom_theme = ThemeDefinition());
 
 // The exact text save_theme_config writes.
 QByteArray theme_config_text(const QString& theme_name, const ThemeDefinition& custom_theme);

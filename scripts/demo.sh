@@ -14,8 +14,17 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQK_BUILD_BENCH=OFF
 cmake --build "$build" -j"$(nproc)" --target Quorvane Kestrune dtc_test_server_tool db_query
 bin="$root/$build/bin"
 
+server_log="$root/$build/dtc-test-server-demo.log"
+port_file="$root/$build/dtc-test-server-demo.port"
+# The demo's own server, for a signal from another terminal:
+#   kill -HUP "$(cat build/dtc-test-server-demo.pid)"
+pid_file="$root/$build/dtc-test-server-demo.pid"
+
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -f "$pid_file"
+}
 trap cleanup EXIT
 
 fail() { echo "demo: $*" >&2; exit 1; }
@@ -29,13 +38,12 @@ port_holder() {
   fi
 }
 
-server_log="$root/$build/dtc-test-server-demo.log"
-port_file="$root/$build/dtc-test-server-demo.port"
 rm -f "$port_file"
 "$bin/dtc_test_server" --port 11099 --port-file "$port_file" \
   --scenario "$root/tests/dtc_server/scenarios/demo.json" </dev/null >"$server_log" 2>&1 &
 server=$!
 pids+=("$server")
+echo "$server" >"$pid_file"
 # The server writes its port once it listens, or ends when it cannot.
 until [ -s "$port_file" ]; do
   if ! kill -0 "$server" 2>/dev/null; then

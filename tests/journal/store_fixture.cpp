@@ -2,11 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
-#include <QInputDialog>
 
 #include <filesystem>
 #include <stdexcept>
@@ -173,42 +170,5 @@ ScopedWorkingDir::ScopedWorkingDir(const QString& dir) : old_(QDir::currentPath(
 }
 
 ScopedWorkingDir::~ScopedWorkingDir() { QDir::setCurrent(old_); }
-
-ModalResponder::ModalResponder(std::vector<Answer> answers) : answers_(std::move(answers)) {
-  QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-  timer_.start(10);
-}
-
-ModalResponder::~ModalResponder() { timer_.stop(); }
-
-void ModalResponder::poll() {
-  QWidget* w = QApplication::activeModalWidget();
-  // A dialog stays the active modal widget until its event loop has ended;
-  // the mark keeps it from being answered twice.
-  if (!w || !w->isVisible() || w->property("qv_test_answered").toBool()) return;
-  w->setProperty("qv_test_answered", true);
-  titles_.push_back(w->windowTitle());
-  if (auto* input = qobject_cast<QInputDialog*>(w)) labels_.push_back(input->labelText());
-  else labels_.emplace_back();
-  const std::size_t index = static_cast<std::size_t>(answered_++);
-  if (index < answers_.size()) answers_[index](w);
-  else reject()(w);
-}
-
-ModalResponder::Answer ModalResponder::accept_double(double value) {
-  return [value](QWidget* w) {
-    auto* input = qobject_cast<QInputDialog*>(w);
-    if (!input) throw std::runtime_error("not an input dialog");
-    input->setDoubleValue(value);
-    input->accept();
-  };
-}
-
-ModalResponder::Answer ModalResponder::reject() {
-  return [](QWidget* w) {
-    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-    else w->close();
-  };
-}
 
 }  // namespace qv::test

@@ -1,4 +1,4 @@
-// Test fixtures for the trade store: encrypted databases in the synchronisation client's layout, scoped settings and a responder for modal dialogs.
+// Test fixtures for the trade store: encrypted databases in the synchronisation client's layout and scoped settings.
 #pragma once
 
 #include "value.h"
@@ -6,10 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,31 +81,6 @@ class ScopedWorkingDir {
 
  private:
   QString old_;
-};
-
-// Answers the modal dialogs that the code under test opens, one answer per
-// dialog, in order; a dialog beyond the answers is rejected.
-class ModalResponder {
- public:
-  using Answer = std::function<void(QWidget*)>;
-  explicit ModalResponder(std::vector<Answer> answers);
-  ~ModalResponder();
-
-  int answered() const { return answered_; }
-  // The window titles and input labels of the dialogs met, in order.
-  const std::vector<QString>& titles() const { return titles_; }
-  const std::vector<QString>& labels() const { return labels_; }
-
-  static Answer accept_double(double value);
-  static Answer reject();
-
- private:
-  void poll();
-  std::vector<Answer> answers_;
-  std::vector<QString> titles_;
-  std::vector<QString> labels_;
-  int answered_ = 0;
-  QTimer timer_;
 };
 
 }  // namespace qv::test

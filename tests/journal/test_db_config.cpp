@@ -1,5 +1,6 @@
 // The remembered database location in db_path.json and the dialog that picks another database.
 #include "db_config.h"
+#include "modal_responder.h"
 #include "store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST_F(DbPathSetting, cancelled_dialog_returns_nothing_and_keeps_the_setting) {
   write_all(QString::fromLatin1(JSON_FILE), R"({"db_path": "kept.db"})");
   ModalResponder responder({ModalResponder::reject()});
   EXPECT_EQ(ask_for_db_path(), std::nullopt);
-  EXPECT_EQ(responder.answered(), 1);
+  EXPECT_EQ(responder.seen().size(), 1u);
   EXPECT_EQ(responder.titles()[0], QStringLiteral("Sélectionnez la base de données"));
   EXPECT_EQ(read_all(QString::fromLatin1(JSON_FILE)), QByteArray(R"({"db_path": "kept.db"})"));
 }
@@ -118,11 +119,8 @@ TEST_F(DbPathSetting, picked_file_is_saved_and_returned) {
   write_all(picked, "x");
   QStringList filters;
   ModalResponder responder({[&](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    ASSERT_NE(dialog, nullptr);
-    filters = dialog->nameFilters();
-    dialog->selectFile(picked);
-    static_cast<QDialog*>(dialog)->accept();  // public in QDialog, runs the file dialog's own accept
+    if (auto* dialog = qobject_cast<QFileDialog*>(w)) filters = dialog->nameFilters();
+    ModalResponder::pick_file(picked)(w);
   }});
   EXPECT_EQ(ask_for_db_path(), std::optional<QString>(picked));
   EXPECT_EQ(filters, QStringList{QStringLiteral("Base de données (*.db *.sqlite)")});

@@ -2,6 +2,7 @@
 #include "db_config.h"
 #include "db_passphrase.h"
 #include "db_utils.h"
+#include "modal_responder.h"
 #include "store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F(TradeStore, schema_upkeep_adds_the_journal_columns_to_an_old_layout) {
 
   ModalResponder responder({ModalResponder::reject(), ModalResponder::reject()});
   const std::vector<AccountRow> accounts = fetch_all_accounts(old_db);
-  EXPECT_EQ(responder.answered(), 2);  // the new column holds 0: every account is asked
+  EXPECT_EQ(responder.seen().size(), 2u);  // the new column holds 0: every account is asked
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_EQ(accounts[0][ACCOUNT_BASE_CAPITAL], Value(0.0));
   EXPECT_TRUE(fetch_all_trades_for_account(old_db, QStringLiteral("A1")).empty());
@@ -121,9 +122,9 @@ TEST_P(BaseCapitalPrompt, stores_the_answer_and_asks_again_while_zero) {
   {
     ModalResponder responder({c.answer});
     const std::vector<AccountRow> rows = fetch_all_accounts(db());
-    ASSERT_EQ(responder.answered(), 1);
+    ASSERT_EQ(responder.seen().size(), 1u);
     EXPECT_EQ(responder.titles()[0], QStringLiteral("Capital de Base"));
-    EXPECT_EQ(responder.labels()[0], QStringLiteral("Veuillez renseigner le capital de base pour le compte ACC :"));
+    EXPECT_EQ(responder.texts()[0], QStringLiteral("Veuillez renseigner le capital de base pour le compte ACC :"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][ACCOUNT_TRADE_ACCOUNT], Value(ACC));
     EXPECT_EQ(rows[0][ACCOUNT_BASE_CAPITAL], c.row_value);
@@ -132,12 +133,12 @@ TEST_P(BaseCapitalPrompt, stores_the_answer_and_asks_again_while_zero) {
   EXPECT_EQ(query("SELECT base_capital FROM accounts")[0][0], c.stored_value);
   ModalResponder second({ModalResponder::reject()});
   fetch_all_accounts(db());
-  EXPECT_EQ(second.answered(), c.asked_again ? 1 : 0);
+  EXPECT_EQ(second.seen().size(), c.asked_again ? 1u : 0u);
 }
 
 const std::array PROMPT_CASES = {
-    PromptCase{"accepted", ModalResponder::accept_double(1500.5), 1500.5, 1500.5, false},
-    PromptCase{"accepted_zero", ModalResponder::accept_double(0.0), 0.0, 0.0, true},
+    PromptCase{"accepted", ModalResponder::enter_double(1500.5), 1500.5, 1500.5, false},
+    PromptCase{"accepted_zero", ModalResponder::enter_double(0.0), 0.0, 0.0, true},
     PromptCase{"cancelled", ModalResponder::reject(), 0.0, 0.0, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, BaseCapitalPrompt, ::testing::ValuesIn(PROMPT_CASES),
@@ -166,10 +167,10 @@ TEST_F(TradeStore, accounts_come_in_stored_order_and_null_capital_is_never_asked
   add_account(QStringLiteral("ZED"), 2500.0);
   add_account(QStringLiteral("ALPHA"), NONE);
   add_account(QStringLiteral("MID"), 0.0);
-  ModalResponder responder({ModalResponder::accept_double(42.0)});
+  ModalResponder responder({ModalResponder::enter_double(42.0)});
   const std::vector<AccountRow> rows = fetch_all_accounts(db());
-  EXPECT_EQ(responder.answered(), 1);
-  EXPECT_EQ(responder.labels()[0], QStringLiteral("Veuillez renseigner le capital de base pour le compte MID :"));
+  EXPECT_EQ(responder.seen().size(), 1u);
+  EXPECT_EQ(responder.texts()[0], QStringLiteral("Veuillez renseigner le capital de base pour le compte MID :"));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (AccountRow{QStringLiteral("ZED"), 0.0, 2500.0, QStringLiteral("2025-03-04T05:20:00.123456")}));
   EXPECT_EQ(rows[1][ACCOUNT_BASE_CAPITAL], NONE);

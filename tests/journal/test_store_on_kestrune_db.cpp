@@ -3,6 +3,7 @@
 #include "csv_export.h"
 #include "db_passphrase.h"
 #include "db_utils.h"
+#include "modal_responder.h"
 #include "store_fixture.h"
 #include "trade_stats.h"
 
@@ -292,9 +293,9 @@ TEST_F(StoreOnKestruneDb, reads_the_accounts_trades_and_totals_kestrune_wrote) {
 
   // The simulated account is never recorded; each new account holds base
   // capital 0, so each is asked for: one answered, one refused.
-  ModalResponder responder({ModalResponder::accept_double(25000.0), ModalResponder::reject()});
+  ModalResponder responder({ModalResponder::enter_double(25000.0), ModalResponder::reject()});
   const std::vector<AccountRow> accounts = fetch_all_accounts(db());
-  EXPECT_EQ(responder.labels(), (std::vector<QString>{prompt_label(ACC1), prompt_label(ACC2)}));
+  EXPECT_EQ(responder.texts(), (QStringList{prompt_label(ACC1), prompt_label(ACC2)}));
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_EQ(accounts[0][ACCOUNT_TRADE_ACCOUNT], Value(ACC1));
   EXPECT_EQ(accounts[1][ACCOUNT_TRADE_ACCOUNT], Value(ACC2));
@@ -377,9 +378,9 @@ TEST_F(StoreOnKestruneDb, annotations_and_base_capital_survive_the_next_cycle_in
   expect_rows(fetch_all_trades_for_account(db(), ACC1), expected);
 
   // Restarting records the accounts again without touching their base capital.
-  ModalResponder responder({});
+  ModalResponder responder;
   const std::vector<AccountRow> accounts = fetch_all_accounts(db());
-  EXPECT_EQ(responder.answered(), 0);
+  EXPECT_EQ(responder.seen().size(), 0u);
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_EQ(accounts[0][ACCOUNT_BASE_CAPITAL], Value(25000.0));
   EXPECT_EQ(accounts[1][ACCOUNT_BASE_CAPITAL], Value(10000.0));

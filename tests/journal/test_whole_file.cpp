@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -31,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -384,6 +387,64 @@ QStringList listing(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+// A theme command of the main window: its menu entry, whether it opens the
+// theme editor first (saved as it opens, from the chosen theme), the theme it
+// stores and the box that says it is done.
+struct ThemeCommand {
+  const char* entry;
+  bool editor;
+  const char* stored;
+  const char* done;
+};
+
+const std::array THEME_COMMANDS = {
+    ThemeCommand{"Thème Clair", false, "Thème Clair", "Thème changé : Thème Clair\nRedémarrez l'application."},
+    ThemeCommand{"Thème Foncé", false, "Thème Foncé", "Thème changé : Thème Foncé\nRedémarrez l'application."},
+    ThemeCommand{"Thème Bleu", false, "Thème Bleu", "Thème changé : Thème Bleu\nRedémarrez l'application."},
+    ThemeCommand{"Thème BlackGold", false, "BlackGold", "Thème changé : BlackGold\nRedémarrez l'application."},
+    ThemeCommand{"Personnaliser le Thème...", true, "Thème Personnalisé",
+                 "Thème personnalisé appliqué.\nRedémarrez l'application."},
+};
+
+// The theme chosen before the command, in a layout the journal never writes,
+// so that any rewrite of the file shows.
+const QByteArray EARLIER_THEME_FILE = QByteArrayLiteral("{\"theme_name\": \"Th\xc3\xa8me Fonc\xc3\xa9\"}");
+
+// What a theme command told the trader: its message boxes and its lines on
+// the standard output (without the test log's own lines about the toolkit's
+// messages, which go there too).
+struct ThemeCommandTold {
+  QStringList boxes;
+  QStringList output;
+};
+
+QStringList program_lines(const QString& output) {
+  QStringList lines;
+  for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
+    static const QRegularExpression test_log(u8("^Q(WARN|DEBUG|INFO|SYSTEM|CRITICAL) *: "));
+    if (!test_log.match(line).hasMatch()) lines << line;
+  }
+  return lines;
+}
+
+ThemeCommandTold run_theme_command(MainWindow& window, const ThemeCommand& command, const QString& output_file) {
+  std::vector<ModalResponder::Answer> answers;
+  if (command.editor) {
+    answers.push_back([](QWidget* editor) { editor->findChild<QPushButton*>(u8("btn_save"))->click(); });
+  }
+  answers.push_back(ModalResponder::accept());
+  ModalResponder responder(answers);
+  reports_test::StdoutCapture output(output_file);
+  QAction* action = shell_test::menu_entry(window, u8(command.entry));
+  if (action == nullptr) throw std::runtime_error(std::string("no menu entry ") + command.entry);
+  action->trigger();
+  ThemeCommandTold told{{}, program_lines(output.text())};
+  for (const shell_test::SeenDialog& dialog : responder.seen()) {
+    if (dialog.kind == u8("message")) told.boxes << dialog.text;
+  }
+  return told;
+}
+
 }  // namespace
 
 class WholeFileTest : public QObject {
@@ -443,6 +504,58 @@ class WholeFileTest : public QObject {
       if (!sc.same_bytes_each_time && name == sc.files.front()) QVERIFY2(bytes != old_files.at(name), qPrintable(name));
     }
     QCOMPARE(listing(c.disk), old_listing);
+  }
+
+  // A theme choice that the full disk keeps from being stored is not made:
+  // the trader reads why instead of the advice to restart, the file and the
+  // look stay as they were; once there is room, the same choice is made.
+  void theme_command_on_a_full_disk_data() {
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < THEME_COMMANDS.size(); ++i) {
+      QTest::newRow(THEME_COMMANDS[i].entry) << static_cast<int>(i);
+    }
+  }
+
+  void theme_command_on_a_full_disk() {
+    if (!g_root) QSKIP(qPrintable(g_no_private_mounts_reason));
+    if (!g_private_mounts) QFAIL(qPrintable(g_no_private_mounts_reason));
+    QFETCH(int, row);
+    const ThemeCommand& command = THEME_COMMANDS[static_cast<std::size_t>(row)];
+    Workspace ws;
+    FullDisk disk(ws.path(u8("disk")));
+    const WorkingDir in_disk(disk.path());
+    const shell_test::AppliedTheme look(u8("Thème Foncé"));
+    ws.write_file(u8("disk/theme_config.json"), EARLIER_THEME_FILE);
+    const QString old_sheet = qApp->styleSheet();
+    std::unique_ptr<MainWindow> window;
+    {
+      ModalResponder no_database;  // the warning that there is no database here
+      window = std::make_unique<MainWindow>(MainWindowSetup{ws.path(u8("program")), {}});
+    }
+    const QStringList old_listing = listing(disk.path());
+    // The editor starts from the chosen theme and is saved unchanged.
+    const QByteArray new_file = qv::theme_config_text(
+        u8(command.stored), command.editor ? *qv::COLOR_THEMES.find(u8("Thème Foncé")) : qv::ThemeDefinition());
+
+    disk.fill(0);
+    ThemeCommandTold told = run_theme_command(*window, command, ws.path(u8("stdout.txt")));
+    QCOMPARE(told.boxes, QStringList{u8("Impossible d'enregistrer theme_config.json : ") + NO_SPACE});
+    QCOMPARE(told.output, QStringList{u8("Erreur lors de la sauvegarde de theme_config.json : ") + NO_SPACE});
+    QCOMPARE(ws.read_file(u8("disk/theme_config.json")), EARLIER_THEME_FILE);
+    QStringList now = listing(disk.path());
+    now.removeAll(u8(".filler"));
+    QCOMPARE(now, old_listing);
+    QCOMPARE(qApp->styleSheet(), old_sheet);
+    QCOMPARE(qv::load_theme_config(), u8("Thème Foncé"));
+
+    disk.free_space();
+    told = run_theme_command(*window, command, ws.path(u8("stdout.txt")));
+    QCOMPARE(told.boxes, QStringList{u8(command.done)});
+    QCOMPARE(told.output, QStringList());
+    QCOMPARE(ws.read_file(u8("disk/theme_config.json")), new_file);
+    QCOMPARE(listing(disk.path()), old_listing);
+    QCOMPARE(qv::load_theme_config(), u8(command.stored));
+    QCOMPARE(qApp->styleSheet(), qv::application_style_sheet(qv::theme_or(u8(command.stored), qv::DEFAULT_THEME)));
   }
 };
 

@@ -10,6 +10,7 @@
 #include "splash_screen.h"
 #include "suivi_capital_module.h"
 #include "text_survey.h"
+#include "theme_manager.h"
 #include "themed_navigation_toolbar.h"
 #include "trade_evaluation_dialog.h"
 
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +307,11 @@ class EveryWindowTest : public QObject {
       static_cast<QDialog*>(dialog)->reject();
     };
     QCOMPARE(run_entry(w, "Personnaliser le Thème...", {theme_editor, seen_closed(s)}), 2);
+    // A folder where the theme settings file goes: the choice cannot be stored and says why.
+    const QString theme_file = journal.ws.path(QString::fromLatin1(qv::THEME_CONFIG_FILE));
+    QVERIFY(QFile::remove(theme_file) && QDir().mkdir(theme_file));
+    QCOMPARE(run_entry(w, "Thème Bleu", {seen(s)}), 1);
+    QVERIFY(QDir().rmdir(theme_file));
     QCOMPARE(run_entry(w, "Supprimer un Trade", {seen_then(s, R::enter_text(u8("5"))), seen(s)}), 2);
     survey.collect(w);
     check();

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -238,13 +237,8 @@ class ReportCommandsTest : public QObject {
     WindowOverDb w(ws);
     reports_test::BrowserRecorder browser;
     // The whole path typed into the name field, as the trader may.
-    const ModalResponder::Answer type_path = [&](QWidget* d) {
-      auto* name = d->findChild<QLineEdit*>(u8("fileNameEdit"));
-      if (name == nullptr) return ModalResponder::reject()(d);
-      name->setText(ws.path(file));
-      static_cast<QDialog*>(d)->accept();
-    };
-    ModalResponder responder({choose_report(choice), type_path, ModalResponder::accept()});
+    ModalResponder responder(
+        {choose_report(choice), ModalResponder::type_file_name(ws.path(file)), ModalResponder::accept()});
     w.trigger("Rapport");
     QCOMPARE(responder.titles(), (QStringList{u8("Choix du rapport"), save_title, u8("Erreur")}));
     QVERIFY2(responder.texts().value(2).startsWith(u8("Erreur lors de la génération du rapport : ")),

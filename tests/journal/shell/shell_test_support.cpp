@@ -6,23 +6,13 @@
 #include "sqlite_db.h"
 #include "theme_manager.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QColorDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QItemSelectionModel>
-#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSettings>
-#include <QThread>
 
 #include <optional>
 #include <stdexcept>
@@ -44,15 +34,6 @@ constexpr char SCHEMA[] =
     "quantity REAL, fees REAL, trade_type TEXT, remarks TEXT, evaluation REAL, emotion_state TEXT, screenshot BLOB);"
     "CREATE TABLE IF NOT EXISTS statistics (trade_account TEXT PRIMARY KEY, closed_trades_profit_loss REAL "
     "DEFAULT 0, total_trades INTEGER DEFAULT 0, total_filled_quantity REAL DEFAULT 0);";
-
-QAbstractButton* button_with_role(QMessageBox* box, std::initializer_list<QMessageBox::ButtonRole> roles) {
-  for (QAbstractButton* button : box->buttons()) {
-    for (const auto role : roles) {
-      if (box->buttonRole(button) == role) return button;
-    }
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -198,165 +179,6 @@ void SaveBlocker::clear() {
   const QByteArray sql = (QStringLiteral("INSERT INTO trades VALUES (") + marks + u')').toUtf8();
   exec_sql(path_, sql.constData(), removed_row_);
   removed_row_.clear();
-}
-
-ModalResponder::ModalResponder(std::vector<Answer> answers) : answers_(std::move(answers)) {
-  qApp->installEventFilter(this);
-}
-
-ModalResponder::~ModalResponder() { qApp->removeEventFilter(this); }
-
-QStringList ModalResponder::texts() const {
-  QStringList out;
-  for (const SeenDialog& d : seen_) out << d.text;
-  return out;
-}
-
-QStringList ModalResponder::titles() const {
-  QStringList out;
-  for (const SeenDialog& d : seen_) out << d.title;
-  return out;
-}
-
-bool ModalResponder::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show) {
-    auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog != nullptr && dialog->isWindow() && dialog->isModal()) {
-      answer_when_running({QPointer<QWidget>(dialog), QThread::currentThread()->loopLevel()});
-    }
-  }
-  return false;
-}
-
-// exec() shows the dialog and then enters its loop, one level deeper than
-// where it was shown; a queued call can run in between (in an event loop
-// that show() spins), so it posts itself again until the dialog's loop runs.
-void ModalResponder::answer_when_running(const Pending& pending) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, pending] {
-        if (!pending.dialog) return;
-        if (QThread::currentThread()->loopLevel() <= pending.loop_level) {
-          answer_when_running(pending);
-          return;
-        }
-        answer(pending.dialog);
-      },
-      Qt::QueuedConnection);
-}
-
-void ModalResponder::answer(QWidget* dialog) {
-  SeenDialog seen{QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle(), QString()};
-  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-    seen.kind = QStringLiteral("message");
-    seen.text = box->text();
-  } else if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
-    seen.kind = QStringLiteral("input");
-    seen.text = input->labelText();
-  } else if (qobject_cast<QFileDialog*>(dialog) != nullptr) {
-    seen.kind = QStringLiteral("file");
-  } else if (qobject_cast<QColorDialog*>(dialog) != nullptr) {
-    seen.kind = QStringLiteral("colour");
-  }
-  seen_.push_back(seen);
-
-  const Answer chosen = next_ < answers_.size() ? answers_[next_++] : reject();
-  chosen(dialog);
-}
-
-ModalResponder::Answer ModalResponder::accept() {
-  return [](QWidget* w) {
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      if (QAbstractButton* b = button_with_role(box, {QMessageBox::AcceptRole, QMessageBox::YesRole})) {
-        b->click();
-        return;
-      }
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->accept();
-  };
-}
-
-ModalResponder::Answer ModalResponder::reject() {
-  return [](QWidget* w) {
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      if (QAbstractButton* b = button_with_role(box, {QMessageBox::RejectRole, QMessageBox::NoRole})) {
-        b->click();
-        return;
-      }
-      if (QAbstractButton* b = button_with_role(box, {QMessageBox::AcceptRole})) {
-        b->click();
-        return;
-      }
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(w)) {
-      dialog->reject();
-    } else {
-      w->close();
-    }
-  };
-}
-
-namespace {
-
-// An input dialog's answer: `fill` sets its value, then it is accepted.
-template <typename Fill>
-ModalResponder::Answer input_answer(Fill fill) {
-  return [fill](QWidget* w) {
-    auto* input = qobject_cast<QInputDialog*>(w);
-    if (input == nullptr) throw std::runtime_error("not an input dialog");
-    fill(*input);
-    input->accept();
-  };
-}
-
-}  // namespace
-
-ModalResponder::Answer ModalResponder::choose_item(const QString& item) {
-  return input_answer([item](QInputDialog& input) { input.setTextValue(item); });
-}
-
-ModalResponder::Answer ModalResponder::enter_text(const QString& text) { return choose_item(text); }
-
-ModalResponder::Answer ModalResponder::enter_int(int value) {
-  return input_answer([value](QInputDialog& input) { input.setIntValue(value); });
-}
-
-ModalResponder::Answer ModalResponder::enter_double(double value) {
-  return input_answer([value](QInputDialog& input) { input.setDoubleValue(value); });
-}
-
-ModalResponder::Answer ModalResponder::pick_file(const QString& path) {
-  return [path](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    if (dialog == nullptr) throw std::runtime_error("not a file dialog");
-    // selectFile() leaves the name field alone while it has the keyboard
-    // focus, and a selected row of the list wins over the typed name: type
-    // the name into its folder and drop any selection, as a user would.
-    const QFileInfo file(path);
-    dialog->setDirectory(file.absolutePath());
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (name == nullptr) throw std::runtime_error("the file dialog has no name field");
-    name->setText(file.fileName());
-    if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"))) list->selectionModel()->clear();
-    static_cast<QDialog*>(dialog)->accept();
-  };
-}
-
-ModalResponder::Answer ModalResponder::pick_colour(const QColor& colour) {
-  return [colour](QWidget* w) {
-    auto* dialog = qobject_cast<QColorDialog*>(w);
-    if (dialog == nullptr) throw std::runtime_error("not a colour dialog");
-    dialog->setCurrentColor(colour);
-    dialog->accept();
-  };
-}
-
-ModalResponder::Answer ModalResponder::press(int standard_button) {
-  return [standard_button](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (box == nullptr) throw std::runtime_error("not a message box");
-    box->button(static_cast<QMessageBox::StandardButton>(standard_button))->click();
-  };
 }
 
 QStringList menu_tree(QWidget& window) {

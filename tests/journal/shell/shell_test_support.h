@@ -1,19 +1,16 @@
-// Test support for the application shell: an isolated workspace, small encrypted databases and a responder that answers the modal dialogs the real windows open.
+// Test support for the application shell: an isolated workspace, small encrypted databases and the responder that answers the modal dialogs the real windows open.
 #pragma once
 
+#include "modal_responder.h"
 #include "value.h"
 
-#include <QColor>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class QAction;
@@ -110,56 +107,9 @@ class SaveBlocker {
   std::unique_ptr<WriteLock> lock_;
 };
 
-// One dialog the code under test opened: its kind ("message", "input",
-// "file", "colour" or another class name), title and text (a message box's
-// text, an input's label).
-struct SeenDialog {
-  QString kind;
-  QString title;
-  QString text;
-};
-
-// Answers the modal dialogs that open, one answer per dialog, in the order
-// they are shown. A dialog beyond the answers is closed (rejected) and
-// recorded all the same. A dialog is answered from inside its own event
-// loop, never before it runs: answering a dialog whose exec() has not yet
-// entered its loop would leave that loop running for ever.
-class ModalResponder : public QObject {
- public:
-  using Answer = std::function<void(QWidget*)>;
-  explicit ModalResponder(std::vector<Answer> answers = {});
-  ~ModalResponder() override;
-
-  const std::vector<SeenDialog>& seen() const { return seen_; }
-  QStringList texts() const;
-  QStringList titles() const;
-
-  // Ready-made answers.
-  static Answer accept();                              // OK, Yes or the default button
-  static Answer reject();                              // Cancel, No or close
-  static Answer choose_item(const QString& item);      // an item question
-  static Answer enter_text(const QString& text);       // a text question
-  static Answer enter_int(int value);                  // a number question
-  static Answer enter_double(double value);            // a decimal number question
-  static Answer pick_file(const QString& path);        // a file dialog
-  static Answer pick_colour(const QColor& colour);     // the colour chooser
-  static Answer press(int standard_button);            // a message box button
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  struct Pending {
-    QPointer<QWidget> dialog;
-    int loop_level;  // the thread's event-loop depth when the dialog was shown
-  };
-  void answer_when_running(const Pending& pending);
-  void answer(QWidget* dialog);
-
-  std::vector<Answer> answers_;
-  std::vector<SeenDialog> seen_;
-  std::size_t next_ = 0;
-};
+// The one responder to modal dialogs of every journal test.
+using qv::test::ModalResponder;
+using qv::test::SeenDialog;
 
 // The menu bar of a window as texts: one "Title: entry | entry | --- | ..."
 // line per menu, "---" for a separator.

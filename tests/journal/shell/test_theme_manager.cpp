@@ -203,7 +203,7 @@ class ThemeManagerTest : public QObject {
 
   void save_writes_the_exact_file_and_load_reads_it_back() {
     Workspace ws;
-    qv::save_theme_config(u8("Thème Foncé"));
+    QVERIFY(!qv::save_theme_config(u8("Thème Foncé")));  // no failure to report
     QCOMPARE(ws.read_file(QStringLiteral("theme_config.json")), QByteArray(DARK_AFTER_START));
     QCOMPARE(qv::load_theme_config(), u8("Thème Foncé"));
 
@@ -227,7 +227,8 @@ class ThemeManagerTest : public QObject {
   void unwritable_settings_file_is_reported_and_ignored() {
     Workspace ws;
     ws.make_folder(QStringLiteral("theme_config.json"));  // a folder where the file should be
-    qv::save_theme_config(u8("Thème Foncé"));
+    // The system's reason, for the command to show.
+    QCOMPARE(qv::save_theme_config(u8("Thème Foncé")).value_or(QString()), u8("Filename refers to a directory"));
     QVERIFY(QFileInfo(ws.path(QStringLiteral("theme_config.json"))).isDir());
     QCOMPARE(qv::load_theme_config(), u8("BlackGold"));
   }
