@@ -257,7 +257,10 @@ void DTCClient::resume_reading() {
 }
 
 void DTCClient::connection_ended() {
-    if (stop_) return;
+    // Stopped, and the connection has ended: what the WebSocket stream still
+    // waits for (the time limit of a close handshake that the server never
+    // answered, for one) must not keep `start` from returning.
+    if (stop_) return ioc_.stop();
     lib::log_error("Connection %s stopped. Restarting...", url_);
     reconnect_timer_.expires_after(RECONNECT_DELAY);
     reconnect_timer_.async_wait([this](const boost::system::error_code& ec) {
