@@ -121,6 +121,7 @@ bool ServerSession::socket_held_back() {
 void ServerSession::report_flood(bool done) {
     state_->note_flood_sent(flood_->sent - flood_->reported, done);
     flood_->reported = flood_->sent;
+    flood_->unreported_bytes = 0;
 }
 
 void ServerSession::on_run() {
@@ -451,7 +452,10 @@ void ServerSession::on_flood_write(beast::error_code ec, std::size_t) {
     // Stopped or replaced while this one was written: that flood is over.
     if (flood_) {
         const bool done = flood_->flood.count > 0 && flood_->sent == flood_->flood.count;
-        if (done || flood_->sent - flood_->reported >= 4096) report_flood(done);
+        // In batches: a few thousand messages, or a few long ones.
+        flood_->unreported_bytes += flood_text_.size();
+        if (done || flood_->sent - flood_->reported >= 4096 || flood_->unreported_bytes >= 16 * 1024 * 1024)
+            report_flood(done);
         if (done) flood_.reset();
     }
     do_write();

@@ -124,6 +124,7 @@ private:
         FloodTexts texts;
         std::size_t sent = 0;
         std::size_t reported = 0;
+        std::size_t unreported_bytes = 0;
     };
     std::optional<Running> flood_;
     std::string flood_text_;

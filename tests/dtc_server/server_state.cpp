@@ -31,8 +31,7 @@ void ServerState::note_flood_sent(std::size_t messages, bool done) {
         stats_.flood_sent += messages;
         if (done) ++stats_.floods_done;
     }
-    // Waiters look at the end of a flood, not at each batch of it.
-    if (done) changed_.notify_all();
+    changed_.notify_all();
 }
 
 ServerState::Registration ServerState::register_session(std::weak_ptr<ServerSession> session) {

@@ -56,7 +56,7 @@ public:
     // Counts one more answer to a request of `type` since the script was set, over every connection; returns
     // its number, 1 for the first.
     std::size_t count_answer(int type);
-    // Flood messages written; `done` when the connection's flood has ended.
+    // Flood messages written (a batch of them); `done` when the connection's flood has ended.
     void note_flood_sent(std::size_t messages, bool done);
 
     // Checks and parses one frame, keeps it and hands it to the frame sink; returns the kept copy.
