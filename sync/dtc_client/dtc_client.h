@@ -66,8 +66,8 @@ inline constexpr std::chrono::microseconds HANDLER_SPIN{100};
 // Received texts waiting for the handler workers, or being routed and
 // handled by them, may number this many and hold this many bytes (one text,
 // however long, is always taken); the connection reads nothing more until
-// they are down to half, and TCP holds the server back meanwhile. Far more
-// than the workers take at once, and a few megabytes at most.
+// they are below half of that, and TCP holds the server back meanwhile. Far
+// more than the workers take at once, and a few megabytes at most.
 inline constexpr std::size_t HANDLER_QUEUE_TEXTS = 4096;
 inline constexpr std::size_t HANDLER_QUEUE_BYTES = 4 * 1024 * 1024;
 
@@ -257,8 +257,8 @@ public:
     //
     // Returns whether the connection should read on: false once the texts
     // held by the workers reach HANDLER_QUEUE_TEXTS or HANDLER_QUEUE_BYTES
-    // (the connection is resumed when they are down to half), and once the
-    // client stops.
+    // (the connection is resumed when they are below half of that), and once
+    // the client stops.
     virtual bool on_message(std::string message_text);
     // Logs "Error %s".
     virtual void on_error(const std::exception& error);
