@@ -30,15 +30,18 @@ const std::string CYCLE_END = "INFO:root:[CustomDTCClient] Sync globale terminé
 
 // Peak resident memory, the program's start-up included.
 constexpr std::size_t PEAK_LIMIT_BYTES = 160'000'000;
-// The sanitizer build handles each message several times slower (a flood of
-// millions would take most of an hour there) and its allocator keeps freed
-// memory in quarantine, so it floods a twentieth as much: it looks for memory
-// faults under a flood, while the release build holds the program to its
-// memory bound at full size.
+// The sanitizer build handles each message several times slower (its floods
+// at full size would add five minutes or more to CI), so it floods a
+// twentieth as much: it looks for memory faults and checks the history and
+// the termination under a flood. Its allocator (shadow memory, guard zones, a quarantine of freed
+// blocks) takes some 450 MB before the first message, however little the
+// program holds, so the memory bound is the release build's to check.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::size_t SCALE = 20;
+constexpr bool PEAK_CHECKED = false;
 #else
 constexpr std::size_t SCALE = 1;
+constexpr bool PEAK_CHECKED = true;
 #endif
 
 struct FloodCase {
@@ -122,7 +125,9 @@ TEST_P(Flooded, keeps_its_memory_bounded_its_history_exact_and_ends_at_once_on_t
 
     const auto peak = peak_memory(run.pid());
     ASSERT_TRUE(peak);
-    EXPECT_LT(*peak, PEAK_LIMIT_BYTES);
+    if (PEAK_CHECKED) {
+        EXPECT_LT(*peak, PEAK_LIMIT_BYTES);
+    }
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(run.terminate(), 0) << run.log_end();
     const auto took = std::chrono::steady_clock::now() - asked;
