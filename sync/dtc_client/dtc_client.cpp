@@ -316,10 +316,12 @@ bool DTCClient::on_message(std::string message_text) {
 
 namespace {
 
-// Waits until `routed` reaches `number`: spinning while the texts before it
-// are being parsed (microseconds), then with short sleeps.
-void wait_for_turn(const std::atomic<std::uint64_t>& routed, std::uint64_t number) {
-    for (int spins = 0; routed.load(std::memory_order_acquire) != number; ++spins) {
+// Waits until `routed` reaches `number`, or `stop` is set when given:
+// spinning while the texts before it are being parsed (microseconds), then
+// with short sleeps.
+void wait_for_turn(const std::atomic<std::uint64_t>& routed, std::uint64_t number,
+                   const std::atomic<bool>* stop = nullptr) {
+    for (int spins = 0; routed.load(std::memory_order_acquire) != number && !(stop && stop->load()); ++spins) {
         if (spins < 4000)
             cpu_relax();
         else
@@ -357,7 +359,11 @@ void DTCClient::process_frame(std::uint64_t number, const std::string& message_t
     if (handled && hand_off && !stop_) run_handler(std::move(handled));
 }
 
-void DTCClient::wait_frames_routed() const { wait_for_turn(frames_routed_, frames_queued_); }
+void DTCClient::wait_frames_routed() const {
+    // Stopped: the texts still queued are not routed, and their workers may be
+    // held by handlers, so there is nothing to wait for.
+    wait_for_turn(frames_routed_, frames_queued_, &stop_);
+}
 
 void DTCClient::report_routing_error(const std::exception& error) {
     // Every text still queued when a connection ends may need a reply (a

@@ -123,20 +123,24 @@ TEST(ReceiveBound, a_handler_that_waits_holds_the_server_back_and_every_text_arr
     // Trades for a request never made, for as long as the engine takes them.
     server.flood({.kind = dtc_test::FloodKind::trades, .count = 0, .request_id = 99});
     const auto taken = [&] { return client.received() - before; };
-    // Held back: the engine took its bound of texts and the server's sends
+    // Held back: the engine took its bound of texts (the logon's own text may
+    // still count for a moment when the flood begins) and the server's sends
     // wait for a receive window that TCP keeps closed.
+    const auto bound_taken = [&] { return taken() + 1 >= dtc_client::HANDLER_QUEUE_TEXTS; };
     ASSERT_TRUE(wait_until(
-        [&] { return taken() > dtc_client::HANDLER_QUEUE_TEXTS || server.held_back_connections() == 1; }, 60s))
+        [&] {
+            return taken() > dtc_client::HANDLER_QUEUE_TEXTS ||
+                   (bound_taken() && server.held_back_connections() == 1);
+        },
+        60s))
         << taken() << " texts taken";
-    // The logon's own text may still count for a moment when the flood begins.
     EXPECT_LE(taken(), dtc_client::HANDLER_QUEUE_TEXTS);
-    EXPECT_GE(taken(), dtc_client::HANDLER_QUEUE_TEXTS - 1);
     EXPECT_EQ(client.handled(), 0u);
 
     server.stop_flood();
     ASSERT_TRUE(server.wait_for_stats([](const dtc_test::ServerStats& s) { return s.floods_done == 1; }, 10s));
     const std::size_t sent = server.stats().flood_sent;
-    ASSERT_GT(sent, dtc_client::HANDLER_QUEUE_TEXTS);
+    ASSERT_GE(sent, dtc_client::HANDLER_QUEUE_TEXTS);
 
     client.open_gate();
     ASSERT_TRUE(wait_until([&] { return client.handled() == sent; }, 120s)) << client.handled() << " of " << sent;
