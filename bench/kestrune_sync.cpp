@@ -117,7 +117,7 @@ public:
     using CustomDTCClient::CustomDTCClient;
     ~TimedClient() override { join_workers(); }
 
-    void on_message(const std::string& text) override {
+    bool on_message(std::string text) override {
         if (text.find("10102") != std::string::npos) {
             const auto now = Clock::now();
             if (!first_seen_.load(std::memory_order_relaxed)) {
@@ -126,7 +126,7 @@ public:
             }
             last_trade_at_.store(now.time_since_epoch().count(), std::memory_order_release);
         }
-        CustomDTCClient::on_message(text);
+        return CustomDTCClient::on_message(std::move(text));
     }
     bool first_seen() const { return first_seen_.load(std::memory_order_acquire); }
     Clock::time_point first_trade_at() const { return first_trade_at_; }
@@ -297,12 +297,13 @@ void BM_history_burst_read_only(benchmark::State& state) {
                 R"({"Type": 10100, "RequestID": 2224, "TradeAccount": "ACC1", "StartDateTime": 1741065600})");
         };
         callbacks.on_message = [&](const std::string& text) {
-            if (text.find("10102") == std::string::npos) return;
+            if (text.find("10102") == std::string::npos) return true;
             if (seen++ == 0) first = Clock::now();
             if (seen == n) {
                 last = Clock::now();
                 connection->close();
             }
+            return true;
         };
         connection = std::make_shared<dtc_client::WsConnection>(ioc, "127.0.0.1", std::to_string(server.port()),
                                                                 std::move(callbacks));

@@ -91,6 +91,7 @@ void CustomDTCClient::wake_pauses() {
     pause_wakeup_.notify_all();
     answers_.stop();
     db.stop();
+    handler_.stop();
 }
 
 bool CustomDTCClient::pause(std::chrono::milliseconds duration) {
@@ -141,7 +142,8 @@ std::vector<std::string> CustomDTCClient::get_trade_accounts() {
     try {
         answers = request_response(request_id, request).value_or(std::vector<lib::Json>{});
     } catch (const std::exception& error) {
-        lib::log_error("Erreur lors de la récupération des comptes : %s", error.what());
+        // A stop ends the wait: no error of the server's.
+        if (!stopping()) lib::log_error("Erreur lors de la récupération des comptes : %s", error.what());
         return {};
     }
     std::vector<std::string> accounts;
@@ -162,6 +164,7 @@ void CustomDTCClient::send_json_message(const lib::OrderedJson& map) { send(MyGe
 void CustomDTCClient::post_login_thread() {
     lib::log_info("[CustomDTCClient] post_login_thread started");
     const std::vector<std::string> accounts = get_trade_accounts();
+    if (stopping()) return;
     lib::log_info("Liste des comptes de trading récupérés : %s", display_form(accounts));
 
     std::vector<std::string> real_accounts;

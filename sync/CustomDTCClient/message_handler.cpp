@@ -61,6 +61,19 @@ void SyncMessageHandler::on_message_thread(const lib::BaseMessageType& message) 
     }
 }
 
+std::size_t SyncMessageHandler::queued_trades() const {
+    std::lock_guard hold(queue_mutex_);
+    return pending_.size();
+}
+
+void SyncMessageHandler::stop() {
+    {
+        std::lock_guard hold(queue_mutex_);
+        stopped_ = true;
+    }
+    room_.notify_all();
+}
+
 void SyncMessageHandler::gather(std::unique_lock<std::mutex>& hold) {
     // The trades of an answer come microseconds apart: a step begun with the
     // first few would spend its time waiting for the rest, lock held.
@@ -111,7 +124,14 @@ void SyncMessageHandler::stage_trade(const lib::Json& trade, std::optional<std::
     }
 
     {
-        std::lock_guard hold(queue_mutex_);
+        std::unique_lock hold(queue_mutex_);
+        if (pending_.size() >= MAX_QUEUED_TRADES && !stopped_) {
+            ++waiting_for_room_;
+            room_.wait(hold, [this] { return stopped_ || pending_.size() < MAX_QUEUED_TRADES; });
+            --waiting_for_room_;
+        }
+        // The client stops: nothing more is merged, so nothing more is written.
+        if (stopped_) return;
         pending_.push_back(std::move(row));
         pending_requests_.push_back(request_id);
         queued = true;
@@ -146,11 +166,17 @@ void SyncMessageHandler::write_queue() {
     std::exception_ptr first_error;
     std::unique_lock hold(queue_mutex_);
     for (;;) {
+        // Stopped: the open step is committed whole, and nothing more is begun.
+        if (stopped_) {
+            pending_.clear();
+            pending_requests_.clear();
+        }
         if (!staging.open()) gather(hold);
         std::vector<StagedRow> group;
         std::vector<std::optional<std::int64_t>> group_requests;
         group.swap(pending_);
         group_requests.swap(pending_requests_);
+        if (waiting_for_room_ > 0) room_.notify_all();
         if (group.empty() && !staging.open()) break;
         hold.unlock();
         for (const auto& id : group_requests)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,9 @@ namespace custom_dtc_client {
 // long as more keep coming (none for QUEUE_LINGER: it begins with what it has).
 inline constexpr std::size_t MIN_STEP_TRADES = 4096;
 inline constexpr std::chrono::milliseconds QUEUE_LINGER{2};
+// Trades queued for the writer; a worker that finds this many waits until
+// the writer takes them. Room for the next step while one is written.
+inline constexpr std::size_t MAX_QUEUED_TRADES = 2 * MIN_STEP_TRADES;
 
 // Runs on the client engine's handler workers, several at once, one call per
 // received message that no waiting request, logon or heartbeat consumed:
@@ -39,7 +43,10 @@ inline constexpr std::chrono::milliseconds QUEUE_LINGER{2};
 // history answer of thousands of trades, one transaction each or one per
 // small group, would not be stored before its account is merged; in steps it
 // is stored as fast as it arrives, the lock is held only while rows are
-// written, and a lone trade waits QUEUE_LINGER at most.
+// written, and a lone trade waits QUEUE_LINGER at most. While the writer is
+// slower than the workers (a long step, a merge holding the database), the
+// queue holds MAX_QUEUED_TRADES at most: a worker with a trade waits, and
+// with the workers waiting, the engine reads no more.
 //
 // When given `answers`, it stages only the trades of the current cycle's own
 // history requests (asked under the database lock, so that a cycle cannot
@@ -62,6 +69,13 @@ public:
 
     // Trades committed to trades_temp so far.
     std::uint64_t staged_trades() const { return staged_.load(); }
+    // Trades queued for the writer now.
+    std::size_t queued_trades() const;
+
+    // The client stops: a wait for room in the queue ends, now and later;
+    // a trade that comes afterwards is not queued, and the writer leaves
+    // what is still queued.
+    void stop();
 
 private:
     // Works out the trade's row and queues it (and sets `queued`), then
@@ -79,11 +93,15 @@ private:
 
     DBManager& db_;
     HistoryAnswers* const answers_;
-    std::mutex queue_mutex_;
+    mutable std::mutex queue_mutex_;
     std::vector<StagedRow> pending_;
     // The request id of each queued trade, in the same order.
     std::vector<std::optional<std::int64_t>> pending_requests_;
     bool writing_ = false;
+    // Signalled when the writer takes the queue, for the workers waiting for room.
+    std::condition_variable room_;
+    unsigned waiting_for_room_ = 0;
+    bool stopped_ = false;
     std::atomic<std::uint64_t> staged_{0};
 };
 

@@ -34,6 +34,8 @@ using lib::Json;
 
 ConnectionClosedError::ConnectionClosedError() : lib::ClientError("Connection is already closed.") {}
 
+ClientStoppedError::ClientStoppedError() : lib::ClientError("The client is stopping.") {}
+
 Subscription::Subscription(SocketPtr ws, std::string sym, std::int64_t id, std::string type)
     : client_ws(std::move(ws)), symbol(std::move(sym)), symbol_id(id), data_type(std::move(type)) {}
 
@@ -95,7 +97,10 @@ DTCClient::DTCClient(std::vector<std::string> argv, MessageHandler on_message_ha
       post_login_thread_(std::move(post_login_thread)),
       signals_(ioc_),
       reconnect_timer_(ioc_),
-      handler_pool_(std::make_unique<HandlerPool>(HANDLER_THREADS, "dtc-handler", HANDLER_SPIN)) {
+      // Room again: the connection reads on, on its own thread.
+      handler_pool_(std::make_unique<HandlerPool>(HANDLER_THREADS, "dtc-handler", HANDLER_SPIN,
+                                                  PoolBound{HANDLER_QUEUE_TEXTS, HANDLER_QUEUE_BYTES},
+                                                  [this] { asio::post(ioc_, [this] { resume_reading(); }); })) {
     construct(std::move(argv));
 }
 
@@ -111,7 +116,7 @@ void DTCClient::join_workers() {
         std::lock_guard lock(handler_pool_mutex_);
         pool = std::move(handler_pool_);
     }
-    // Whatever the workers still hold is handled before they end.
+    // Stopped: what is still queued only counts itself as routed.
     pool.reset();
     std::lock_guard lock(post_login_mutex_);
     if (post_login_worker_.joinable()) post_login_worker_.join();
@@ -187,6 +192,11 @@ void DTCClient::stop() {
         stop_ = true;
     }
     stop_signalled_.notify_all();
+    {
+        // Each waiter looks at stop_ under this lock, so none misses it.
+        std::lock_guard lock(responses_mutex_);
+        for (const auto& [id, entry] : responses_) entry->completed.notify_all();
+    }
     on_stopping();
     asio::post(ioc_, [this] { do_stop(); });
 }
@@ -214,7 +224,7 @@ void DTCClient::connect_once() {
     if (stop_) return;
     WsCallbacks callbacks;
     callbacks.on_open = [this] { on_open(); };
-    callbacks.on_message = [this](const std::string& text) { on_message(text); };
+    callbacks.on_message = [this](std::string text) { return on_message(std::move(text)); };
     // The frames received before an error or the close are routed first.
     callbacks.on_error = [this](const std::exception& error) {
         wait_frames_routed();
@@ -231,11 +241,26 @@ void DTCClient::connect_once() {
         std::lock_guard lock(connection_mutex_);
         dtc_ws_ = connection;
     }
+    ++connections_made_;
     connection->run();
 }
 
+void DTCClient::resume_reading() {
+    std::shared_ptr<WsConnection> connection;
+    {
+        std::lock_guard lock(connection_mutex_);
+        connection = dtc_ws_;
+    }
+    // The connection held by the full queue, or its successor, which the
+    // queue may have held in turn.
+    if (connection && !stop_) connection->resume();
+}
+
 void DTCClient::connection_ended() {
-    if (stop_) return;
+    // Stopped, and the connection has ended: what the WebSocket stream still
+    // waits for (the time limit of a close handshake that the server never
+    // answered, for one) must not keep `start` from returning.
+    if (stop_) return ioc_.stop();
     lib::log_error("Connection %s stopped. Restarting...", url_);
     reconnect_timer_.expires_after(RECONNECT_DELAY);
     reconnect_timer_.async_wait([this](const boost::system::error_code& ec) {
@@ -262,30 +287,41 @@ void DTCClient::on_error(const std::exception& error) { lib::log_error("Error %s
 
 void DTCClient::on_close() { lib::log_info("On close"); }
 
-void DTCClient::on_message(const std::string& message_text) {
+bool DTCClient::on_message(std::string message_text) {
+    // Nothing received after a stop is routed: reading ends here.
+    if (stop_) return false;
     // Parsed side by side on the workers, routed in the order of arrival.
     const std::uint64_t number = frames_queued_++;
-    {
-        std::lock_guard lock(handler_pool_mutex_);
-        if (handler_pool_) {
-            try {
-                handler_pool_->submit([this, number, text = message_text] { process_frame(number, text); });
-                return;
-            } catch (const std::exception&) {
-                // No worker could start: routed here, as below, so that the texts after it are too.
-            }
-        }
+    std::unique_lock lock(handler_pool_mutex_);
+    if (!handler_pool_) {
+        lock.unlock();
+        // The workers are gone: routed here, and nothing is handed off any more.
+        process_frame(number, message_text, false);
+        return true;
     }
-    // The workers are gone: routed here, and nothing is handed off any more.
-    process_frame(number, message_text, false);
+    const std::size_t bytes = message_text.size();
+    std::function<void()> task = [this, number, text = std::move(message_text)] { process_frame(number, text); };
+    try {
+        return handler_pool_->submit(std::move(task), bytes);
+    } catch (const std::exception&) {
+        // No worker could take it (none could start, or the queue could not
+        // grow); `task` is still whole.
+    }
+    lock.unlock();
+    // Routed and handled here, after the texts before it, so that neither
+    // it nor the texts after it are lost.
+    task();
+    return true;
 }
 
 namespace {
 
-// Waits until `routed` reaches `number`: spinning while the texts before it
-// are being parsed (microseconds), then with short sleeps.
-void wait_for_turn(const std::atomic<std::uint64_t>& routed, std::uint64_t number) {
-    for (int spins = 0; routed.load(std::memory_order_acquire) != number; ++spins) {
+// Waits until `routed` reaches `number`, or `stop` is set when given:
+// spinning while the texts before it are being parsed (microseconds), then
+// with short sleeps.
+void wait_for_turn(const std::atomic<std::uint64_t>& routed, std::uint64_t number,
+                   const std::atomic<bool>* stop = nullptr) {
+    for (int spins = 0; routed.load(std::memory_order_acquire) != number && !(stop && stop->load()); ++spins) {
         if (spins < 4000)
             cpu_relax();
         else
@@ -296,28 +332,50 @@ void wait_for_turn(const std::atomic<std::uint64_t>& routed, std::uint64_t numbe
 }  // namespace
 
 void DTCClient::process_frame(std::uint64_t number, const std::string& message_text, bool hand_off) {
+    // Once the client stops, a text still queued is neither parsed, routed
+    // nor handled: it only takes its turn, so that nothing waits for it.
     MessagePtr message;
     std::exception_ptr error;
-    try {
-        message = parse_frame(message_text);
-    } catch (...) {
-        error = std::current_exception();
+    if (!stop_) {
+        try {
+            message = parse_frame(message_text);
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
     MessagePtr handled;
     wait_for_turn(frames_routed_, number);
-    try {
-        if (error) std::rethrow_exception(error);
-        handled = route(std::move(message));
-    } catch (const std::exception& e) {
-        report_error(e);
-    } catch (...) {
-        report_error(std::runtime_error("unknown error in on_message"));
+    if (!stop_) {
+        try {
+            if (error) std::rethrow_exception(error);
+            handled = route(std::move(message));
+        } catch (const std::exception& e) {
+            report_routing_error(e);
+        } catch (...) {
+            report_error(std::runtime_error("unknown error in on_message"));
+        }
     }
     frames_routed_.store(number + 1, std::memory_order_release);
-    if (handled && hand_off) run_handler(std::move(handled));
+    if (handled && hand_off && !stop_) run_handler(std::move(handled));
 }
 
-void DTCClient::wait_frames_routed() const { wait_for_turn(frames_routed_, frames_queued_); }
+void DTCClient::wait_frames_routed() const {
+    // Stopped: the texts still queued are not routed, and their workers may be
+    // held by handlers, so there is nothing to wait for.
+    wait_for_turn(frames_routed_, frames_queued_, &stop_);
+}
+
+void DTCClient::report_routing_error(const std::exception& error) {
+    // Every text still queued when a connection ends may need a reply (a
+    // heartbeat, a subscription's request): one line says the connection is
+    // closed, not one per text. The texts of a connection are all routed
+    // before the next one is made.
+    if (dynamic_cast<const ConnectionClosedError*>(&error)) {
+        const std::uint64_t connection = connections_made_.load();
+        if (closed_reported_.exchange(connection) == connection) return;
+    }
+    report_error(error);
+}
 
 void DTCClient::report_error(const std::exception& error) {
     try {
@@ -357,7 +415,8 @@ MessagePtr DTCClient::route(MessagePtr message) {
             on_logon_response(record);
             return nullptr;
         case dtc::MessageTypes::HEARTBEAT:
-            send(dtc::Heartbeat({.current_date_time = seconds_since_epoch()}));
+            // Left out while the server reads nothing: see WsConnection::send.
+            send_frame(dtc::Heartbeat({.current_date_time = seconds_since_epoch()}), FrameKind::heartbeat_reply);
             return nullptr;
         default:
             break;
@@ -448,7 +507,9 @@ void DTCClient::on_stopping() {}
 
 // ---------------------------------------------------------------- sending
 
-void DTCClient::send(const lib::BaseMessageType& message) {
+void DTCClient::send(const lib::BaseMessageType& message) { send_frame(message, FrameKind::ordinary); }
+
+bool DTCClient::send_frame(const lib::BaseMessageType& message, FrameKind kind) {
     if (lib::log_enabled(lib::LogLevel::DEBUG))
         lib::log_debug("Sending %s:\n%s", message.get_message_type_name(), message.to_JSON({.pretty = PRETTY}));
     std::string frame = message.to_JSON({.pretty = false, .logging = false});
@@ -459,7 +520,7 @@ void DTCClient::send(const lib::BaseMessageType& message) {
         connection = dtc_ws_;
     }
     if (!connection) throw ConnectionClosedError();
-    connection->send(std::move(frame));
+    return connection->send(std::move(frame), kind);
 }
 
 std::int64_t DTCClient::get_next_request_id() { return ++last_request_id_; }
@@ -470,6 +531,7 @@ std::optional<std::vector<Json>> DTCClient::request_response(std::int64_t reques
                                                            const lib::BaseMessageType& request) {
     if (request.get_message_type_name() == dtc::HistoricalPriceDataRequest::type_name) return std::nullopt;
     if (!is_logon_) throw lib::LogonError();
+    if (stop_) throw ClientStoppedError();
 
     auto entry = std::make_shared<Response>(request_id);
     // Removes the table's entry only while it is this call's own: a later
@@ -493,12 +555,19 @@ std::optional<std::vector<Json>> DTCClient::request_response(std::int64_t reques
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RESPONSE_TIMEOUT_MILLIS);
     std::vector<MessagePtr> messages;
     bool complete = false;
+    bool stopped = false;
     {
         std::unique_lock lock(responses_mutex_);
-        complete = entry->completed.wait_until(lock, deadline, [&] { return entry->is_complete(); });
+        entry->completed.wait_until(lock, deadline, [&] {
+            complete = entry->is_complete();
+            stopped = stop_.load();
+            return complete || stopped;
+        });
         remove_own_entry();
         if (complete) messages = std::move(entry->messages);
     }
+    // A stop ends the wait at once; the answer no longer matters.
+    if (!complete && stopped) throw ClientStoppedError();
     if (!complete) {
         lib::log_warning("Request %s has timed out", request_id);
         throw lib::RequestTimeoutError();

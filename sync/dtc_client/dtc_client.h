@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -62,11 +63,24 @@ inline constexpr unsigned HANDLER_THREADS = 4;
 // sleeping worker for each one would cost the receive thread more than the
 // message itself.
 inline constexpr std::chrono::microseconds HANDLER_SPIN{100};
+// Received texts waiting for the handler workers, or being routed and
+// handled by them, may number this many and hold this many bytes (one text,
+// however long, is always taken); the connection reads nothing more until
+// they are below half of that, and TCP holds the server back meanwhile. Far
+// more than the workers take at once, and a few megabytes at most.
+inline constexpr std::size_t HANDLER_QUEUE_TEXTS = 4096;
+inline constexpr std::size_t HANDLER_QUEUE_BYTES = 4 * 1024 * 1024;
 
 // `send` was called while no connection is open.
 class ConnectionClosedError : public lib::ClientError {
 public:
     ConnectionClosedError();  // "Connection is already closed."
+};
+
+// A request was waiting, or made, while the client stops.
+class ClientStoppedError : public lib::ClientError {
+public:
+    ClientStoppedError();  // "The client is stopping."
 };
 
 // The parsed command line.
@@ -103,6 +117,7 @@ using PostLoginRoutine = std::function<void()>;
 
 class WsConnection;
 class HandlerPool;
+enum class FrameKind;
 
 class DTCClient {
 public:
@@ -119,10 +134,11 @@ public:
     // Calls `join_workers`. `start` must have returned first.
     virtual ~DTCClient();
 
-    // Stops, runs the messages still queued for the handler, and waits for
-    // the handler workers and the post-logon thread. A derived program calls
-    // it first in its own destructor, so that no hand-off runs on a half
-    // destroyed object. Idempotent; no message is handed off afterwards.
+    // Stops, lets the handler workers end (the texts still queued for them
+    // are neither routed nor handled), and waits for them and the post-logon
+    // thread. A derived program calls it first in its own destructor, so
+    // that no hand-off runs on a half destroyed object. Idempotent; no
+    // message is handed off afterwards.
     void join_workers();
 
     DTCClient(const DTCClient&) = delete;
@@ -135,7 +151,9 @@ public:
 
     // Ends the connection loop from any thread: the open connection is
     // closed, a pending reconnection is cancelled and `start` returns. Also
-    // before `start`, which then returns at once.
+    // before `start`, which then returns at once. From then on nothing more
+    // is read, texts received but not routed yet are dropped, and the wait
+    // of `request_response` ends.
     void stop();
 
     // Handler of SIGINT and SIGTERM, run on the thread that runs `start`;
@@ -162,8 +180,8 @@ public:
     // RESPONSE_TIMEOUT_MILLIS): one keyed map per reply, in order of arrival.
     // Nothing (std::nullopt) for a HistoricalPriceDataRequest, which is not
     // sent. Throws lib::LogonError before logon, lib::RequestTimeoutError on
-    // time-out, and the error of `send`. Requests waiting at the same time
-    // need different ids.
+    // time-out, ClientStoppedError as soon as the client stops, and the
+    // error of `send`. Requests waiting at the same time need different ids.
     std::optional<std::vector<lib::Json>> request_response(std::int64_t request_id,
                                                            const lib::BaseMessageType& request);
 
@@ -231,10 +249,17 @@ public:
     // workers parsing the texts before and after it, and then, strictly in
     // the order of arrival, routes it: waiting request, logon response,
     // heartbeat, forwarding to subscribed sockets, then the message handler,
-    // which that worker runs. An error is logged through `on_error`, and the
-    // connection goes on. An error or the close of the connection is
-    // reported once the texts before it are routed.
-    virtual void on_message(const std::string& message_text);
+    // which that worker runs (the receiving thread runs it when no worker
+    // can take the text). An error is logged through `on_error`, and the
+    // connection goes on; a reply that finds the connection closed is
+    // logged once per connection. An error or the close of the connection
+    // is reported once the texts before it are routed.
+    //
+    // Returns whether the connection should read on: false once the texts
+    // held by the workers reach HANDLER_QUEUE_TEXTS or HANDLER_QUEUE_BYTES
+    // (the connection is resumed when they are below half of that), and once
+    // the client stops.
+    virtual bool on_message(std::string message_text);
     // Logs "Error %s".
     virtual void on_error(const std::exception& error);
     // Logs "On close".
@@ -273,6 +298,8 @@ private:
     void connect_once();
     void connection_ended();
     void do_stop();
+    // Lets the connection read on, once the handler workers have room; on the receive thread.
+    void resume_reading();
     void feed_response(const std::shared_ptr<Response>& entry, const dtc::MessageRecord& message,
                        const MessagePtr& shared);
     void on_logon_response(const dtc::MessageRecord& message);
@@ -286,6 +313,11 @@ private:
     MessagePtr route(MessagePtr message);
     void run_handler(MessagePtr message);
     void report_error(const std::exception& error);
+    // A routing error: a closed connection is reported once per connection.
+    void report_routing_error(const std::exception& error);
+    // Writes the DEBUG line of `message` and queues its frame on the current
+    // connection; false when a heartbeat reply was left out (see WsConnection::send).
+    bool send_frame(const lib::BaseMessageType& message, FrameKind kind);
     // Returns once every text received so far is routed; on the receive thread.
     void wait_frames_routed() const;
     bool data_unsubscribe_locked(const SocketPtr& client_ws, const lib::Json& symbol,
@@ -323,6 +355,10 @@ private:
     // The connection of the latest attempt.
     mutable std::mutex connection_mutex_;
     std::shared_ptr<WsConnection> dtc_ws_;
+    // Connections attempted so far, and the last one whose closed state a
+    // routed text's reply has reported.
+    std::atomic<std::uint64_t> connections_made_{0};
+    std::atomic<std::uint64_t> closed_reported_{0};
 
     // The table of waiting requests, under its own lock.
     std::mutex responses_mutex_;

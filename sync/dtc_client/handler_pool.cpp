@@ -27,8 +27,13 @@ void cpu_relax() {
 #endif
 }
 
-HandlerPool::HandlerPool(unsigned threads, std::string name, std::chrono::microseconds spin)
-    : thread_count_(threads == 0 ? 1 : threads), name_(std::move(name)), spin_(spin) {}
+HandlerPool::HandlerPool(unsigned threads, std::string name, std::chrono::microseconds spin, PoolBound bound,
+                         std::function<void()> on_room)
+    : thread_count_(threads == 0 ? 1 : threads),
+      name_(std::move(name)),
+      spin_(spin),
+      bound_(bound),
+      on_room_(std::move(on_room)) {}
 
 HandlerPool::~HandlerPool() {
     {
@@ -40,7 +45,8 @@ HandlerPool::~HandlerPool() {
     for (auto& worker : workers_) worker.join();
 }
 
-void HandlerPool::submit(std::function<void()> task) {
+bool HandlerPool::submit(std::function<void()>&& task, std::size_t bytes) {
+    bool room = true;
     {
         std::lock_guard lock(mutex_);
         // Started on demand, so a program that never receives a message to
@@ -55,12 +61,23 @@ void HandlerPool::submit(std::function<void()> task) {
                 break;
             }
         }
-        tasks_.push_back(std::move(task));
+        // Built in place: when the queue cannot grow, `task` is not moved from.
+        tasks_.emplace_back(std::move(task), bytes);
+        ++held_tasks_;
+        held_bytes_ += bytes;
+        if (holds_at_least(1)) room = false;
+        full_ = full_ || !room;
         stirred_.store(true, std::memory_order_release);
         // A watching or busy worker takes it without being woken.
-        if (sleeping_ == 0) return;
+        if (sleeping_ == 0) return room;
     }
     ready_.notify_one();
+    return room;
+}
+
+bool HandlerPool::holds_at_least(std::size_t fill) const {
+    return (bound_.tasks > 0 && held_tasks_ * fill >= bound_.tasks) ||
+           (bound_.bytes > 0 && held_bytes_ * fill >= bound_.bytes);
 }
 
 bool HandlerPool::watch_queue() const {
@@ -91,12 +108,33 @@ void HandlerPool::work() {
             if (!closing_ && tasks_.empty()) continue;  // another worker took it
         }
         if (tasks_.empty()) return;
-        auto task = std::move(tasks_.front());
-        tasks_.pop_front();
-        stirred_.store(closing_ || !tasks_.empty(), std::memory_order_release);
-        lock.unlock();
-        task();
+        std::size_t bytes = 0;
+        {
+            Entry entry = std::move(tasks_.front());
+            tasks_.pop_front();
+            stirred_.store(closing_ || !tasks_.empty(), std::memory_order_release);
+            lock.unlock();
+            entry.run();
+            bytes = entry.bytes;
+        }  // what the task held is let go before it stops counting
         lock.lock();
+        --held_tasks_;
+        held_bytes_ -= bytes;
+        // Half the bound, not just below it: the submitter then goes on for a
+        // while before it holds back again.
+        if (full_ && !holds_at_least(2) && on_room_) {
+            full_ = false;
+            lock.unlock();
+            try {
+                on_room_();
+            } catch (...) {
+                // Owed still: the next task to end tries again.
+                lock.lock();
+                full_ = true;
+                continue;
+            }
+            lock.lock();
+        }
     }
 }
 

@@ -27,11 +27,14 @@ namespace {
 constexpr std::chrono::seconds CONNECT_TIMEOUT{10};
 // How long a close handshake may take before the socket is simply closed.
 constexpr std::chrono::seconds CLOSE_TIMEOUT{1};
+// A read buffer grown past this by a long message is given back afterwards,
+// rather than kept for the connection's life.
+constexpr std::size_t KEPT_READ_BUFFER = 64 * 1024;
 
 }  // namespace
 
 WsConnection::WsConnection(asio::io_context& ioc, std::string host, std::string port, WsCallbacks callbacks,
-                           std::chrono::milliseconds silence_limit)
+                           std::chrono::milliseconds silence_limit, std::size_t send_queue_limit)
     : ioc_(ioc),
       resolver_(ioc),
       ws_(ioc),
@@ -40,7 +43,8 @@ WsConnection::WsConnection(asio::io_context& ioc, std::string host, std::string 
       silence_limit_(silence_limit),
       host_(std::move(host)),
       port_(std::move(port)),
-      callbacks_(std::move(callbacks)) {}
+      callbacks_(std::move(callbacks)),
+      send_queue_limit_(send_queue_limit) {}
 
 void WsConnection::run() {
     resolver_.async_resolve(host_, port_,
@@ -107,21 +111,37 @@ void WsConnection::arm_silence_timer() {
 
 void WsConnection::on_silence(beast::error_code ec) {
     if (ec || finished_ || close_requested_) return;
+    const auto now = std::chrono::steady_clock::now();
+    // Not reading is our own silence: the wait begins again when we read.
+    if (reading_held_) last_received_ = now;
     // Messages came meanwhile: the wait goes on from the latest one.
-    if (std::chrono::steady_clock::now() < last_received_ + silence_limit_) return arm_silence_timer();
+    if (now < last_received_ + silence_limit_) return arm_silence_timer();
     // A server that stopped in the middle of a frame, or a link that died
     // without a word, never ends the read: the connection is given up as
     // after any other loss, and the reconnection follows.
     const auto seconds = std::chrono::duration<double>(silence_limit_).count();
-    report(std::runtime_error("nothing received from the server for " + lib::sformat("%s", seconds) +
-                              " s: the connection is closed"));
+    give_up("nothing received from the server for " + lib::sformat("%s", seconds) + " s: the connection is closed");
+}
+
+void WsConnection::give_up(const std::string& why) {
+    if (finished_ || close_requested_) return;
+    report(std::runtime_error(why));
     close_requested_ = true;
     {
         std::lock_guard lock(mutex_);
         state_ = State::closed;
     }
+    // The pending read (and write) now fail and end the connection.
+    if (reading_held_) return end_held();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
+}
+
+void WsConnection::end_held() {
+    if (finished_) return;
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
+    finish();
 }
 
 void WsConnection::do_read() {
@@ -133,29 +153,81 @@ void WsConnection::do_read() {
 void WsConnection::on_read(beast::error_code ec, std::size_t) {
     if (ec) return fail(ec, "read");
     last_received_ = std::chrono::steady_clock::now();
+    // DTC messages come in text frames; a binary one is no message, whatever it holds.
+    if (!ws_.got_text()) {
+        buffer_.consume(buffer_.size());
+        if (!binary_frame_seen_)
+            lib::log_warning("Binary frame ignored: DTC messages come in text frames "
+                             "(further binary frames on this connection are ignored without a warning)");
+        binary_frame_seen_ = true;
+        if (!finished_) do_read();
+        return;
+    }
+    // The one copy of the text, handed on from here to whoever routes it.
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
+    if (buffer_.capacity() > KEPT_READ_BUFFER) buffer_.shrink_to_fit();
+    bool read_on = true;
     try {
-        if (callbacks_.on_message) callbacks_.on_message(text);
+        if (callbacks_.on_message) read_on = callbacks_.on_message(std::move(text));
     } catch (const std::exception& error) {
         report(error);
     } catch (...) {
         report(std::runtime_error("unknown error in on_message"));
     }
-    if (!finished_) do_read();
+    if (finished_) return;
+    if (read_on)
+        do_read();
+    else
+        reading_held_ = true;
 }
 
-void WsConnection::send(std::string frame) {
+void WsConnection::resume() {
+    asio::post(ioc_, [self = shared_from_this()] { self->do_resume(); });
+}
+
+void WsConnection::do_resume() {
+    // Closing: the close handshake reads what is left, and ends the connection.
+    if (!reading_held_ || finished_ || close_requested_) return;
+    reading_held_ = false;
+    last_received_ = std::chrono::steady_clock::now();
+    do_read();
+}
+
+bool WsConnection::send(std::string frame, FrameKind kind) {
     bool kick = false;
+    bool dead = false;
     {
         std::lock_guard lock(mutex_);
         const bool admitted = state_ == State::open ||
                               (state_ == State::opening && ioc_.get_executor().running_in_this_thread());
         if (!admitted) throw ConnectionClosedError();
-        queue_.push_back(std::move(frame));
-        if (state_ == State::open && !writing_) kick = writing_ = true;
+        const bool over = !queue_.empty() && queued_bytes_ + frame.size() > send_queue_limit_;
+        if (kind == FrameKind::heartbeat_reply) {
+            // The replies waiting already tell the server we are here; more
+            // would only pile up while it reads nothing.
+            if (over || heartbeat_replies_queued_ >= WAITING_HEARTBEAT_REPLIES) return false;
+            ++heartbeat_replies_queued_;
+        } else if (over) {
+            // From now on nothing more is accepted for this connection.
+            state_ = State::closed;
+            dead = true;
+        }
+        if (!dead) {
+            queued_bytes_ += frame.size();
+            queue_.push_back({std::move(frame), kind});
+            if (state_ == State::open && !writing_) kick = writing_ = true;
+        }
+    }
+    if (dead) {
+        asio::post(ioc_, [self = shared_from_this()] {
+            self->give_up("the server has stopped reading: more than " + std::to_string(self->send_queue_limit_) +
+                          " bytes wait to be sent, the connection is closed");
+        });
+        throw ConnectionClosedError();
     }
     if (kick) asio::post(ioc_, [self = shared_from_this()] { self->do_write(); });
+    return true;
 }
 
 void WsConnection::do_write() {
@@ -165,7 +237,10 @@ void WsConnection::do_write() {
             writing_ = false;
             return;
         }
-        in_flight_ = std::move(queue_.front());
+        Queued& next = queue_.front();
+        queued_bytes_ -= next.frame.size();
+        if (next.kind == FrameKind::heartbeat_reply) --heartbeat_replies_queued_;
+        in_flight_ = std::move(next.frame);
         queue_.pop_front();
     }
     ws_.async_write(asio::buffer(in_flight_), [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
@@ -207,7 +282,9 @@ void WsConnection::do_close() {
     }
     closing_ = true;
     ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
-        // The pending read now ends with the stream closed and reports it.
+        // A pending read ends with the stream closed and reports the end; a
+        // held connection has none, so the close ends it.
+        if (self->reading_held_) self->end_held();
     });
     close_timer_.expires_after(CLOSE_TIMEOUT);
     close_timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
@@ -243,6 +320,8 @@ void WsConnection::finish() {
         std::lock_guard lock(mutex_);
         state_ = State::closed;
         queue_.clear();
+        queued_bytes_ = 0;
+        heartbeat_replies_queued_ = 0;
     }
     close_timer_.cancel();
     silence_timer_.cancel();

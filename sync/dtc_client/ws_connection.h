@@ -9,6 +9,7 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -22,18 +23,38 @@ namespace dtc_client {
 // time, in the order of the events.
 struct WsCallbacks {
     std::function<void()> on_open;                            // handshake done
-    std::function<void(const std::string&)> on_message;       // one received text
+    // One received text frame, handed over. Returns whether to read on: false
+    // holds the reading (TCP then holds the server back) until `resume`.
+    std::function<bool(std::string)> on_message;
     std::function<void(const std::exception&)> on_error;      // connect or read failure, or a callback's error
     std::function<void()> on_close;                           // once, when the connection has ended
     std::function<void()> on_end;                             // after on_close: the run is over
 };
 
+// What `send` is given.
+enum class FrameKind {
+    ordinary,         // must go out
+    heartbeat_reply,  // may be left out: the next one says the same
+};
+
+// Frames waiting to be written may hold this many bytes (one frame, however
+// long, is always taken): far more than senders queue in a burst while the
+// writes catch up. More means the server takes nothing any more.
+inline constexpr std::size_t SEND_QUEUE_LIMIT = 16 * 1024 * 1024;
+// Heartbeat replies waiting to be written, at most. Enough for a burst of
+// heartbeats to be answered one for one while the writes catch up; a server
+// that reads nothing gets no more queued for it than this, so that its
+// heartbeats never fill the queue up against the requests.
+inline constexpr std::size_t WAITING_HEARTBEAT_REPLIES = 64;
+
 class WsConnection : public std::enable_shared_from_this<WsConnection> {
 public:
     // `silence_limit`: once open, a connection on which no message has
     // arrived for this long is dead, and is closed (0: never).
+    // Reading held does not count as silence.
     WsConnection(boost::asio::io_context& ioc, std::string host, std::string port, WsCallbacks callbacks,
-                 std::chrono::milliseconds silence_limit = std::chrono::milliseconds(0));
+                 std::chrono::milliseconds silence_limit = std::chrono::milliseconds(0),
+                 std::size_t send_queue_limit = SEND_QUEUE_LIMIT);
 
     // Starts resolving, connecting and the handshake; the callbacks follow.
     void run();
@@ -42,7 +63,15 @@ public:
     // during on_open only from the io thread, so the logon is the first frame
     // of every connection. Throws ConnectionClosedError otherwise. Frames still
     // queued when the connection ends are dropped.
-    void send(std::string frame);
+    //
+    // Past `send_queue_limit` bytes waiting, a heartbeat reply is left out
+    // (false), as it is while WAITING_HEARTBEAT_REPLIES others wait; any
+    // other frame finds the connection dead: it is closed, with one error,
+    // and the frame refused with ConnectionClosedError.
+    bool send(std::string frame, FrameKind kind = FrameKind::ordinary);
+
+    // Reads on after `on_message` held the reading; from any thread.
+    void resume();
 
     // Ends the connection from any thread: a close handshake when open, the
     // socket closed when it does not answer in time or is not open yet.
@@ -59,9 +88,14 @@ private:
     void do_write();
     void on_write(boost::beast::error_code ec, std::size_t bytes);
     void do_close();
+    void do_resume();
     // Starts the silence wait, due `silence_limit_` after the latest message.
     void arm_silence_timer();
     void on_silence(boost::beast::error_code ec);
+    // Closes a connection found dead, after reporting why.
+    void give_up(const std::string& why);
+    // Closes the socket and ends the connection, which no read reports.
+    void end_held();
     void fail(boost::beast::error_code ec, const char* step);
     void report(const std::exception& error);
     void finish();
@@ -83,11 +117,19 @@ private:
     std::string port_;
     WsCallbacks callbacks_;
 
+    struct Queued {
+        std::string frame;
+        FrameKind kind;
+    };
+
     // State and write queue, shared with the sending threads.
     std::mutex mutex_;
     State state_ = State::connecting;
-    std::deque<std::string> queue_;
+    std::deque<Queued> queue_;
+    std::size_t queued_bytes_ = 0;
+    std::size_t heartbeat_replies_queued_ = 0;
     bool writing_ = false;
+    const std::size_t send_queue_limit_;
 
     // The frame being written: kept out of the queue so that dropping the
     // queue never frees a buffer the socket still reads from.
@@ -97,6 +139,9 @@ private:
     bool close_requested_ = false;
     bool closing_ = false;
     bool finished_ = false;
+    // on_message said to wait: no read is pending.
+    bool reading_held_ = false;
+    bool binary_frame_seen_ = false;
 };
 
 }  // namespace dtc_client

@@ -6,7 +6,8 @@
 namespace lib {
 
 // Keeps the command line for the parser (init_constants), writes INFO and
-// above to standard error as "LEVEL:root:message" lines, then runs `body` and
+// above to standard error as "LEVEL:root:message" lines, has the allocator
+// hand long blocks back to the system once freed, then runs `body` and
 // returns its status. A command line the parser refuses ends with the
 // parser's own status (2; 0 for the help), and any other error that escapes
 // `body` is logged at ERROR as "Erreur: <text>" and ends with status 1.

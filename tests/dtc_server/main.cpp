@@ -7,6 +7,7 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ constexpr const char* usage_text = R"(usage:
 
 Server mode listens on 127.0.0.1 (port 11099 by default, 0 for any free port) and prints
 "listening 127.0.0.1:PORT". Control: SIGHUP re-reads the scenario file; SIGINT/SIGTERM end it;
-stdin lines "reload", "disconnect", "drop", "push TEXT", "status", "quit".
+stdin lines "reload", "disconnect", "drop", "push TEXT", "flood trades N [REQUEST_ID [SYMBOL_BYTES]]",
+"flood heartbeats N", "stop-flood", "pause-reading", "resume-reading", "status", "quit".
 Client mode connects, sends each --send text (with a trailing NUL when --nul is given),
 prints every received text frame on a line of its own and ends after --count frames or
 --timeout-ms (default 5000).)";
@@ -130,8 +132,26 @@ int run_client(const Options& o) {
 std::string stats_json(const ServerStats& s) {
     return Json{{"connections", s.connections},   {"open_connections", s.open_connections},
                 {"probes", s.probes},             {"frames", s.frames},
-                {"frame_violations", s.frame_violations}, {"parse_errors", s.parse_errors}}
+                {"frame_violations", s.frame_violations}, {"parse_errors", s.parse_errors},
+                {"flood_sent", s.flood_sent},     {"floods_done", s.floods_done}}
         .dump();
+}
+
+// "flood trades N [REQUEST_ID [SYMBOL_BYTES]]" or "flood heartbeats N", the word "flood" left out.
+std::optional<Flood> parse_flood(const std::string& words) {
+    std::istringstream in(words);
+    std::string kind;
+    Flood flood;
+    long long count = -1;
+    in >> kind >> count;
+    if (!in || count < 0 || (kind != "trades" && kind != "heartbeats")) return std::nullopt;
+    flood.kind = kind == "trades" ? FloodKind::trades : FloodKind::heartbeats;
+    flood.count = static_cast<std::size_t>(count);
+    long long request_id = 0;
+    long long symbol_bytes = 0;
+    if (in >> request_id) flood.request_id = request_id;
+    if (in >> symbol_bytes && symbol_bytes > 0) flood.symbol_bytes = static_cast<std::size_t>(symbol_bytes);
+    return flood;
 }
 
 // The server's control: signals, the stdin command lines and the lifetime limit, all on the main thread.
@@ -200,6 +220,12 @@ private:
         else if (line == "disconnect") server_.disconnect_all(DisconnectMode::close);
         else if (line == "drop") server_.disconnect_all(DisconnectMode::drop);
         else if (line.rfind("push ", 0) == 0) server_.push(line.substr(5));
+        else if (line.rfind("flood ", 0) == 0) {
+            if (const auto flood = parse_flood(line.substr(6))) server_.flood(*flood);
+            else std::cerr << "dtc_test_server: flood needs \"trades N [REQUEST_ID [SYMBOL_BYTES]]\" or \"heartbeats N\"\n";
+        } else if (line == "stop-flood") server_.stop_flood();
+        else if (line == "pause-reading") server_.pause_reading(true);
+        else if (line == "resume-reading") server_.pause_reading(false);
         else if (line == "status") say("status " + stats_json(server_.stats()));
         else if (line == "quit") quit();
         else if (!line.empty()) std::cerr << "dtc_test_server: unknown command: " << line << "\n";

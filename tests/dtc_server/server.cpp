@@ -1,5 +1,6 @@
 #include "dtc_server/server.h"
 
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -152,6 +153,36 @@ void Server::disconnect_all(DisconnectMode mode) {
 
 void Server::push(std::string text) {
     for (const auto& session : state_->open_sessions()) session->push(text);
+}
+
+void Server::push_binary(std::string bytes) {
+    for (const auto& session : state_->open_sessions()) session->push_binary(bytes);
+}
+
+void Server::flood(const Flood& flood) {
+    for (const auto& session : state_->open_sessions()) session->flood(flood);
+}
+
+void Server::stop_flood() {
+    for (const auto& session : state_->open_sessions()) session->stop_flood();
+}
+
+void Server::pause_reading(bool paused) {
+    for (const auto& session : state_->open_sessions()) session->pause_reading(paused);
+}
+
+std::size_t Server::held_back_connections() const {
+    if (!running()) return 0;
+    std::vector<std::future<bool>> answers;
+    for (const auto& session : state_->open_sessions()) answers.push_back(session->held_back());
+    std::size_t held = 0;
+    for (auto& answer : answers) {
+        try {
+            held += answer.get() ? 1 : 0;
+        } catch (const std::future_error&) {  // the server stopped meanwhile
+        }
+    }
+    return held;
 }
 
 void Server::set_frame_sink(std::function<void(const ReceivedFrame&)> sink) { state_->set_frame_sink(std::move(sink)); }

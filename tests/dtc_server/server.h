@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "dtc_server/flood.h"
 #include "dtc_server/received_frame.h"
 #include "dtc_server/scenario.h"
 #include "dtc_server/server_state.h"
@@ -52,6 +53,20 @@ public:
     void disconnect_all(DisconnectMode mode = DisconnectMode::close);
     // Sends one raw text frame, exactly as given, on every open connection.
     void push(std::string text);
+    // The same as a binary frame.
+    void push_binary(std::string bytes);
+
+    // Floods every open connection: `flood.count` generated messages (or
+    // until stop_flood), each made and sent as soon as the connection has
+    // taken the one before, with the other answers going out between them.
+    // stats() counts them (flood_sent, floods_done).
+    void flood(const Flood& flood);
+    void stop_flood();
+    // Every open connection reads nothing more from its peer (once the read
+    // under way ends) until pause_reading(false): the peer's sends then stall.
+    void pause_reading(bool paused);
+    // Open connections whose flood waits for its peer to read (Linux; 0 elsewhere).
+    std::size_t held_back_connections() const;
 
     void set_frame_sink(std::function<void(const ReceivedFrame&)> sink);
     void set_event_sink(std::function<void(const ServerEvent&)> sink);

@@ -4,6 +4,11 @@
 #include <chrono>
 #include <utility>
 
+#if defined(__linux__)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/asio/post.hpp>
@@ -62,6 +67,64 @@ void ServerSession::push(std::string text) {
     });
 }
 
+void ServerSession::push_binary(std::string bytes) {
+    net::post(ws_.get_executor(), [self = shared_from_this(), bytes = std::move(bytes)]() mutable {
+        self->enqueue({Outgoing::Kind::binary, std::move(bytes)});
+    });
+}
+
+void ServerSession::flood(const Flood& flood) {
+    net::post(ws_.get_executor(), [self = shared_from_this(), flood] {
+        if (self->closed_ || self->closing_ || self->stalled_) return;
+        if (self->flood_) self->report_flood(true);
+        self->flood_.emplace(Running{flood, FloodTexts(flood, self->state_->scenario()->policy(10100).form,
+                                                       unix_seconds_now())});
+        if (!self->writing_) self->do_write();
+    });
+}
+
+void ServerSession::stop_flood() {
+    net::post(ws_.get_executor(), [self = shared_from_this()] {
+        if (!self->flood_) return;
+        self->report_flood(true);
+        self->flood_.reset();
+    });
+}
+
+void ServerSession::pause_reading(bool paused) {
+    net::post(ws_.get_executor(), [self = shared_from_this(), paused] {
+        self->reading_paused_ = paused;
+        if (!paused && !self->read_pending_ && !self->closed_ && self->registered_) self->do_read();
+    });
+}
+
+std::future<bool> ServerSession::held_back() {
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto future = answer->get_future();
+    net::post(ws_.get_executor(), [self = shared_from_this(), answer] { answer->set_value(self->socket_held_back()); });
+    return future;
+}
+
+bool ServerSession::socket_held_back() {
+    if (!writing_flood_ || closed_) return false;
+#if defined(__linux__)
+    // In flight: sent and not yet acknowledged; unsent: waiting in the send queue.
+    const int fd = beast::get_lowest_layer(ws_).socket().native_handle();
+    int queued = 0;
+    int unsent = 0;
+    if (::ioctl(fd, SIOCOUTQ, &queued) != 0 || ::ioctl(fd, SIOCOUTQNSD, &unsent) != 0) return false;
+    return unsent > 0 && queued == unsent;
+#else
+    return false;
+#endif
+}
+
+void ServerSession::report_flood(bool done) {
+    state_->note_flood_sent(flood_->sent - flood_->reported, done);
+    flood_->reported = flood_->sent;
+    flood_->unreported_bytes = 0;
+}
+
 void ServerSession::on_run() {
     // The websocket stream keeps its own time limits; the TCP layer's must be off.
     beast::get_lowest_layer(ws_).expires_never();
@@ -100,10 +163,12 @@ void ServerSession::on_accept(beast::error_code ec) {
 }
 
 void ServerSession::do_read() {
+    read_pending_ = true;
     ws_.async_read(buffer_, beast::bind_front_handler(&ServerSession::on_read, shared_from_this()));
 }
 
 void ServerSession::on_read(beast::error_code ec, std::size_t) {
+    read_pending_ = false;
     if (ec) {
         shut_down(closing_ ? "closed by the server"
                   : ec == websocket::error::closed ? "closed by the client"
@@ -121,7 +186,7 @@ void ServerSession::on_read(beast::error_code ec, std::size_t) {
     if (script.after_frames > 0 && frames_read_ == static_cast<std::size_t>(script.after_frames) &&
         disconnect_applies(*scenario))
         enqueue(disconnect_item(script.mode));
-    do_read();
+    if (!reading_paused_) do_read();
 }
 
 void ServerSession::handle(const ReceivedFrame& frame) {
@@ -351,8 +416,9 @@ void ServerSession::do_write() {
                 queue_.pop_front();
                 continue;
             case Outgoing::Kind::text:
+            case Outgoing::Kind::binary:
                 writing_ = true;
-                ws_.text(true);
+                ws_.text(front.kind == Outgoing::Kind::text);
                 ws_.async_write(net::buffer(front.text),
                                 beast::bind_front_handler(&ServerSession::on_write, shared_from_this()));
                 return;
@@ -387,7 +453,37 @@ void ServerSession::do_write() {
             }
         }
     }
+    // The flood's next message, made only now: the connection has taken the last one.
+    if (flood_ && !closing_ && !closed_ && !stalled_) {
+        // Counted once handed to the connection: a flood stopped now has sent it.
+        flood_text_ = flood_->texts.text(flood_->sent++);
+        writing_ = writing_flood_ = true;
+        ws_.text(true);
+        ws_.async_write(net::buffer(flood_text_),
+                        beast::bind_front_handler(&ServerSession::on_flood_write, shared_from_this()));
+        return;
+    }
     writing_ = false;
+}
+
+void ServerSession::on_flood_write(beast::error_code ec, std::size_t) {
+    writing_ = writing_flood_ = false;
+    if (ec) {
+        closing_ = true;
+        queue_.clear();
+        flood_.reset();
+        return;
+    }
+    // Stopped or replaced while this one was written: that flood is over.
+    if (flood_) {
+        const bool done = flood_->flood.count > 0 && flood_->sent == flood_->flood.count;
+        // In batches: a few thousand messages, or a few long ones.
+        flood_->unreported_bytes += flood_text_.size();
+        if (done || flood_->sent - flood_->reported >= 4096 || flood_->unreported_bytes >= 16 * 1024 * 1024)
+            report_flood(done);
+        if (done) flood_.reset();
+    }
+    do_write();
 }
 
 void ServerSession::on_write(beast::error_code ec, std::size_t) {
@@ -411,6 +507,7 @@ void ServerSession::shut_down(const std::string& reason) {
     closed_ = true;
     closing_ = true;
     queue_.clear();
+    flood_.reset();
     heartbeat_timer_.cancel();
     disconnect_timer_.cancel();
     for (auto& [key, stream] : streams_) stream.timer->cancel();

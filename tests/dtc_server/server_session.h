@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "dtc_server/flood.h"
 #include "dtc_server/server_state.h"
 
 namespace dtc_test {
@@ -24,14 +27,24 @@ public:
     ~ServerSession();
 
     void run();
-    // Both may be called from any thread; they run on the connection's strand.
+    // All may be called from any thread; they run on the connection's strand.
     void disconnect(DisconnectMode mode);
     void push(std::string text);
+    void push_binary(std::string bytes);
+    // Starts a flood (replacing one that runs), or ends the one that runs.
+    void flood(const Flood& flood);
+    void stop_flood();
+    // Reads nothing more from the peer (after the read under way) until `pause_reading(false)`.
+    void pause_reading(bool paused);
+    // Whether a flood waits for the peer: its write is under way, and every
+    // byte that TCP has sent is acknowledged while more wait unsent, which
+    // only a peer's closed receive window causes.
+    std::future<bool> held_back();
 
 private:
     struct Outgoing {
         // logged_on marks the point of the queue where the logon answer has gone out.
-        enum class Kind { text, close, drop, stall, logged_on } kind = Kind::text;
+        enum class Kind { text, binary, close, drop, stall, logged_on } kind = Kind::text;
         std::string text;
     };
     // When the items of an answer go out, measured from the request: all at once by default.
@@ -94,6 +107,10 @@ private:
     void enqueue(Outgoing item);
     void do_write();
     void on_write(boost::beast::error_code ec, std::size_t bytes);
+    void on_flood_write(boost::beast::error_code ec, std::size_t bytes);
+    // Reports the flood messages written since the last report.
+    void report_flood(bool done);
+    bool socket_held_back();
     void on_close(boost::beast::error_code ec);
     void shut_down(const std::string& reason);
 
@@ -117,6 +134,19 @@ private:
     std::map<std::string, Stream> streams_;
     // Answers kept in order: the first is going out, the others wait for it.
     std::deque<std::shared_ptr<SpreadBatch>> in_order_;
+
+    struct Running {
+        Flood flood;
+        FloodTexts texts;
+        std::size_t sent = 0;
+        std::size_t reported = 0;
+        std::size_t unreported_bytes = 0;
+    };
+    std::optional<Running> flood_;
+    std::string flood_text_;
+    bool writing_flood_ = false;
+    bool read_pending_ = false;
+    bool reading_paused_ = false;
 };
 
 }  // namespace dtc_test

@@ -25,6 +25,15 @@ std::size_t ServerState::count_answer(int type) {
     return ++answers_since_script_[type];
 }
 
+void ServerState::note_flood_sent(std::size_t messages, bool done) {
+    {
+        std::lock_guard lock(mutex_);
+        stats_.flood_sent += messages;
+        if (done) ++stats_.floods_done;
+    }
+    changed_.notify_all();
+}
+
 ServerState::Registration ServerState::register_session(std::weak_ptr<ServerSession> session) {
     Registration reg;
     {

@@ -26,6 +26,8 @@ struct ServerStats {
     std::size_t frames = 0;
     std::size_t frame_violations = 0;  // frames that are not one text frame ending in exactly one NUL
     std::size_t parse_errors = 0;      // frames whose JSON part is not a JSON object
+    std::size_t flood_sent = 0;        // flood messages written so far (counted in batches while a flood runs)
+    std::size_t floods_done = 0;       // floods that sent their count, or were stopped
 };
 
 struct ServerEvent {
@@ -54,6 +56,8 @@ public:
     // Counts one more answer to a request of `type` since the script was set, over every connection; returns
     // its number, 1 for the first.
     std::size_t count_answer(int type);
+    // Flood messages written (a batch of them); `done` when the connection's flood has ended.
+    void note_flood_sent(std::size_t messages, bool done);
 
     // Checks and parses one frame, keeps it and hands it to the frame sink; returns the kept copy.
     ReceivedFrame record(std::size_t connection, bool text, std::string payload);

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -18,6 +23,16 @@ namespace {
 using testing::ScratchDir;
 using testing::TEST_PASSPHRASE;
 using testing::rows_of;
+
+// Looks at `done` until it holds or `timeout` has passed.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 dtc::RecordPtr received(const std::string& text) {
     auto record = dtc::MessageUtil::parse_incoming_message(text);
@@ -159,6 +174,114 @@ TEST_F(Handler, a_trade_that_cannot_be_stored_fails_only_its_own_call) {
     handler_.on_message_thread(*good);
     EXPECT_EQ(rows_of(db_, "SELECT count(*) AS n FROM trades_temp"), std::vector<std::string>{R"({"n":1})"});
 }
+
+// While the writer cannot write (the database held, as by a merge), the queue fills up to its bound and the
+// workers with one more trade wait: until the writer takes the queue, or until the client stops.
+struct FullQueueCase {
+    const char* name;
+    bool stop;  // stopped while the database is held, else the database let go first
+};
+
+void PrintTo(const FullQueueCase& c, std::ostream* os) { *os << c.name; }
+
+class FullQueue : public ::testing::TestWithParam<FullQueueCase> {
+protected:
+    ScratchDir dir_;
+    DBManager db_{dir_ / "trades.db", TEST_PASSPHRASE};
+    SyncMessageHandler handler_{db_};
+};
+
+TEST_P(FullQueue, holds_the_workers_until_the_writer_takes_it) {
+    constexpr int threads = 4;
+    // The writer's first step (what is queued once it has MIN_STEP_TRADES),
+    // a full queue behind it, and more.
+    constexpr int count = static_cast<int>(4 * MAX_QUEUED_TRADES);
+    std::vector<dtc::RecordPtr> messages;
+    for (int i = 0; i < count; ++i) messages.push_back(received(trade_text(i)));
+    lib::ScopedLogCapture quiet(lib::LogLevel::WARNING);
+
+    std::mutex gate_mutex;
+    std::condition_variable gate;
+    bool held = false;
+    bool released = false;
+    std::thread holder([&] {
+        db_.with_connection([&](Connection&) {
+            std::unique_lock lock(gate_mutex);
+            held = true;
+            gate.notify_all();
+            gate.wait(lock, [&] { return released; });
+        });
+    });
+    {
+        std::unique_lock lock(gate_mutex);
+        gate.wait(lock, [&] { return held; });
+    }
+
+    const auto release = [&] {
+        {
+            std::lock_guard lock(gate_mutex);
+            released = true;
+        }
+        gate.notify_all();
+    };
+    std::atomic<int> begun{0};
+    std::atomic<int> returned{0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    // Whatever the outcome, the threads end before the test does.
+    struct Ending {
+        std::function<void()> end;
+        ~Ending() { end(); }
+    } ending{[&] {
+        handler_.stop();
+        release();
+        for (auto& worker : workers)
+            if (worker.joinable()) worker.join();
+        if (holder.joinable()) holder.join();
+    }};
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = t; i < count; i += threads) {
+                ++begun;
+                handler_.on_message_thread(*messages[i]);
+                ++returned;
+            }
+            ++finished;
+        });
+    const auto in_calls = [&] { return begun.load() - returned.load(); };
+    // Full: the writer waits for the database with its first step, and the
+    // queue behind it holds its bound.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const std::size_t queued = handler_.queued_trades();
+            return queued > MAX_QUEUED_TRADES || (queued == MAX_QUEUED_TRADES && in_calls() == threads);
+        },
+        std::chrono::seconds(60)));
+    EXPECT_EQ(handler_.queued_trades(), MAX_QUEUED_TRADES);
+    EXPECT_EQ(finished.load(), 0);
+
+    if (!GetParam().stop) {
+        // The writer takes the queue: the waiting workers go on.
+        const int before = returned.load();
+        release();
+        ASSERT_TRUE(wait_until([&] { return returned.load() > before + threads; }, std::chrono::seconds(60)));
+    }
+    handler_.stop();
+    // The waits end, and the later trades are not queued (the writer may
+    // still be waiting for the database).
+    ASSERT_TRUE(wait_until([&] { return finished.load() >= threads - 1; }, std::chrono::seconds(60)));
+    ending.end();
+
+    const std::uint64_t staged = handler_.staged_trades();
+    EXPECT_LT(staged, static_cast<std::uint64_t>(count));
+    EXPECT_EQ(rows_of(db_, "SELECT count(*) AS n FROM trades_temp"),
+              std::vector<std::string>{R"({"n":)" + std::to_string(staged) + "}"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullQueue,
+                         ::testing::Values(FullQueueCase{"goes_on_once_the_database_is_free", false},
+                                           FullQueueCase{"is_left_when_the_client_stops", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With quiet times of 0, an answer whose balance reply came after its trades is whole as soon as every
 // received trade is written.

@@ -151,6 +151,23 @@ TEST_F(SyncCycle, a_failed_account_list_leaves_cycles_that_ask_nothing) {
     EXPECT_EQ(requests(), (std::vector<Sent>{{400, 2223, "-"}}));
 }
 
+TEST_F(SyncCycle, a_stop_during_the_account_list_request_ends_the_thread_without_an_error) {
+    dtc_test::Scenario scenario;
+    scenario.accounts = {"ACC1"};
+    scenario.replies[400].withhold = true;
+    start(scenario, QUICK);
+    ASSERT_TRUE(server_->wait_for_type(400, 30s));
+    client_->stop();
+    runner_.join();
+    // Waits for the synchronisation thread, which has ended.
+    client_.reset();
+
+    EXPECT_EQ(count_lines("WARNING:root:Request 2223 has timed out"), 0u);
+    for (const auto& line : log_.lines()) EXPECT_NE(line.rfind("ERROR:root:", 0), 0u) << line;
+    EXPECT_EQ(count_lines("INFO:root:Liste des comptes de trading récupérés : []"), 0u);
+    EXPECT_EQ(requests(), (std::vector<Sent>{{400, 2223, "-"}}));
+}
+
 TEST_F(SyncCycle, a_reconnection_starts_no_second_synchronisation_thread) {
     dtc_test::Scenario scenario;
     scenario.accounts = {"ACC1"};

@@ -138,11 +138,29 @@ std::vector<std::string> KestruneRun::root_log_lines() const {
 }
 
 std::size_t KestruneRun::count_log(const std::string& text) const {
-    std::size_t seen = 0;
-    for (const auto& line : log_lines())
-        if (line.find(text) != std::string::npos) ++seen;
-    return seen;
+    // Each look reads only what was written since the last one for the same
+    // text: a flood makes the log hundreds of megabytes long. A line still
+    // being written is read once it is whole.
+    LogScan& scan = scans_[text];
+    std::ifstream in(log_file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(scan.offset));
+    for (std::string line; std::getline(in, line) && !in.eof();) {
+        scan.offset += line.size() + 1;
+        if (line.find(text) != std::string::npos) ++scan.count;
+    }
+    return scan.count;
 }
+
+std::string KestruneRun::log_end(std::size_t bytes) const {
+    std::ifstream in(log_file_, std::ios::binary | std::ios::ate);
+    const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+    in.seekg(static_cast<std::streamoff>(size > bytes ? size - bytes : 0));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+std::int64_t KestruneRun::pid() const { return static_cast<std::int64_t>(process_->processId()); }
 
 bool KestruneRun::wait_for_log(const std::string& text, std::size_t count, std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -67,16 +67,27 @@ public:
     std::optional<int> interrupt();
     // Ends the program at once, without a chance to clean up.
     void kill();
+    // The running program's process id.
+    std::int64_t pid() const;
 
     // Standard error: the program's log.
     std::string log() const;
+    // Its last `bytes` bytes, for a failure's message when the log is long.
+    std::string log_end(std::size_t bytes = 8192) const;
     std::vector<std::string> log_lines() const;
     // The lines written on the root logger ("LEVEL:root:..."), continuation lines left out.
     std::vector<std::string> root_log_lines() const;
 
 private:
+    // How far count_log has read the log for one text, and what it found.
+    struct LogScan {
+        std::uint64_t offset = 0;
+        std::size_t count = 0;
+    };
+
     std::unique_ptr<QProcess> process_;
     std::filesystem::path log_file_;
+    mutable std::map<std::string, LogScan> scans_;
 };
 
 // The program copied into `folder`: it keeps its database beside itself.
