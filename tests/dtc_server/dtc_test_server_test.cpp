@@ -277,8 +277,15 @@ TEST(DtcTestServer, only_the_first_answers_of_a_type_are_slow_when_the_script_sa
     EXPECT_EQ((*trade)["RequestID"], 8) << "the second answer goes out at once, the first ten minutes later";
 }
 
-// The types and symbols of the next `count` answers, "600" for a balance.
-std::vector<std::string> next_answers(RawClient& client, int count) {
+// What a client that asks for the history and then the balance receives first: the symbols of the trades and
+// "600" for the balance, `count` answers.
+std::vector<std::string> first_answers(const Scenario& s, int count) {
+    Server server(s);
+    server.start();
+    RawClient client(server.port());
+    client.log_on();
+    client.send(R"({"Type": 10100, "RequestID": 7, "TradeAccount": "ACC1"})");
+    client.send(R"({"Type": 601, "RequestID": 8, "TradeAccount": "ACC1"})");
     std::vector<std::string> seen;
     for (int i = 0; i < count; ++i) {
         const auto text = client.read();
@@ -292,29 +299,13 @@ std::vector<std::string> next_answers(RawClient& client, int count) {
 TEST(DtcTestServer, a_paused_answer_lets_later_answers_go_first_unless_answers_are_kept_in_order) {
     Scenario s = spread_history(3, 0);
     s.replies[10100].pause_after = 1;
-    {
-        // Paused for a minute after its first trade: the balance asked meanwhile goes out first.
-        s.replies[10100].pause_ms = 60000;
-        Server server(s);
-        server.start();
-        RawClient client(server.port());
-        client.log_on();
-        client.send(R"({"Type": 10100, "RequestID": 7, "TradeAccount": "ACC1"})");
-        client.send(R"({"Type": 601, "RequestID": 8, "TradeAccount": "ACC1"})");
-        EXPECT_EQ(next_answers(client, 2), (std::vector<std::string>{"T0", "600"}));
-    }
-    {
-        // In order, the balance waits for the rest of the history, however long the pause.
-        s.replies[10100].pause_ms = 300;
-        s.in_order = true;
-        Server server(s);
-        server.start();
-        RawClient client(server.port());
-        client.log_on();
-        client.send(R"({"Type": 10100, "RequestID": 7, "TradeAccount": "ACC1"})");
-        client.send(R"({"Type": 601, "RequestID": 8, "TradeAccount": "ACC1"})");
-        EXPECT_EQ(next_answers(client, 4), (std::vector<std::string>{"T0", "T1", "T2", "600"}));
-    }
+    // Paused for a minute after its first trade: the balance asked meanwhile goes out first.
+    s.replies[10100].pause_ms = 60000;
+    EXPECT_EQ(first_answers(s, 2), (std::vector<std::string>{"T0", "600"}));
+    // In order, the balance waits for the rest of the history, however long the pause.
+    s.replies[10100].pause_ms = 300;
+    s.in_order = true;
+    EXPECT_EQ(first_answers(s, 4), (std::vector<std::string>{"T0", "T1", "T2", "600"}));
 }
 
 TEST(DtcTestServer, a_stalled_connection_sends_half_a_frame_and_then_nothing_but_still_reads) {

@@ -184,12 +184,7 @@ struct FullQueueCase {
 
 void PrintTo(const FullQueueCase& c, std::ostream* os) { *os << c.name; }
 
-class FullQueue : public ::testing::TestWithParam<FullQueueCase> {
-protected:
-    ScratchDir dir_;
-    DBManager db_{dir_ / "trades.db", TEST_PASSPHRASE};
-    SyncMessageHandler handler_{db_};
-};
+class FullQueue : public Handler, public ::testing::WithParamInterface<FullQueueCase> {};
 
 TEST_P(FullQueue, holds_the_workers_until_the_writer_takes_it) {
     constexpr int threads = 4;

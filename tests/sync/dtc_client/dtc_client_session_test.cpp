@@ -317,16 +317,6 @@ TEST(ConcurrentSenders, each_message_arrives_whole_and_unmixed) {
 
 // ---------------------------------------------------------------- reconnection and the post-logon thread
 
-// Whether a request sent now is answered: the connection is open and logged on.
-bool answers_a_request(DTCClient& client) {
-    try {
-        const auto id = client.get_next_request_id();
-        return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
-    } catch (const lib::ClientError&) {
-        return false;
-    }
-}
-
 TEST(ConnectionLoss, reconnects_after_the_pause_and_keeps_one_post_logon_thread) {
     lib::ScopedLogCapture capture;
     Server server;

@@ -1,6 +1,7 @@
 // Runs a DTC client engine against the test DTC server on loopback, and records what reaches its hooks.
 #pragma once
 
+#include "dtc/message_types/trade_accounts_request.h"
 #include "dtc_client/dtc_client.h"
 #include "dtc_server/server.h"
 
@@ -106,6 +107,16 @@ inline std::vector<dtc_test::ReceivedFrame> frames_of_type(const dtc_test::Serve
     for (auto& frame : server.frames())
         if (frame.type() == type) out.push_back(frame);
     return out;
+}
+
+// Whether a request sent now is answered: the connection is open and logged on.
+inline bool answers_a_request(dtc_client::DTCClient& client) {
+    try {
+        const auto id = client.get_next_request_id();
+        return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
+    } catch (const lib::ClientError&) {
+        return false;
+    }
 }
 
 }  // namespace engine_test

@@ -37,16 +37,6 @@ std::size_t count_message(const lib::ScopedLogCapture& capture, const std::strin
     return static_cast<std::size_t>(std::count(messages.begin(), messages.end(), text));
 }
 
-// Whether a request sent now is answered: the connection is open and logged on.
-bool answers_a_request(DTCClient& client) {
-    try {
-        const auto id = client.get_next_request_id();
-        return client.request_response(id, dtc::TradeAccountsRequest({.request_id = id})).has_value();
-    } catch (const lib::ClientError&) {
-        return false;
-    }
-}
-
 // A client whose message handler waits at a gate; it counts the texts it
 // receives, notes the messages it hands off in the order of routing, and
 // the handlers that have run.

@@ -23,6 +23,17 @@ using Json = nlohmann::json;
 using Row = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
+// A trader's full history. The sanitizer build runs both programs several
+// times slower: there a 100,000-trade history took two minutes to store, and
+// the slowest store call of the journal beside it just over 1 s, the
+// program's reads and commits being slowed as much as its rows. So the
+// sanitized tests run on a fifth of it, which they check in the same way.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int FULL_HISTORY = 20000;
+#else
+inline constexpr int FULL_HISTORY = 100000;
+#endif
+
 // The one port the program probes and the journal's launch arguments.
 inline constexpr std::uint16_t DTC_PORT = 11099;
 std::vector<std::string> journal_arguments();

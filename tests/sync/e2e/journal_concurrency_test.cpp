@@ -24,16 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* ACCOUNT = "ACC1";
-// A trader's full history. The sanitizer build runs every step of both
-// programs several times slower: there a 100,000-trade run took two minutes
-// and its slowest store call just over 1 s, the program's reads and commits
-// being slowed as much as its rows. So the sanitized test runs on a fifth of
-// the history, which it checks in the same way.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int HISTORY = 20000;
-#else
-constexpr int HISTORY = 100000;
-#endif
+// A trader's full history (a fifth of it in the sanitizer build).
+constexpr int HISTORY = FULL_HISTORY;
 // Cycles the journal works through, after the first one stored the history.
 constexpr int BUSY_CYCLES = 3;
 // History 0 ms, answers 1 s, 0.2 s between cycles.

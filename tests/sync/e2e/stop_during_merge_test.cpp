@@ -22,15 +22,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* ACCOUNT = "ACC1";
-// A trader's full history, whose merge rewrites every row in many steps. The
-// sanitizer build runs the program several times slower: storing a
-// 100,000-trade history there takes minutes on its own, so it runs on a
-// fifth of it, which still takes many steps to merge.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int HISTORY = 20000;
-#else
-constexpr int HISTORY = 100000;
-#endif
+// A trader's full history (a fifth of it in the sanitizer build, which still
+// takes many steps to merge), whose merge rewrites every row.
+constexpr int HISTORY = FULL_HISTORY;
 // History 0 ms, answers 1 s, 0.2 s between cycles.
 constexpr const char* SHORT_CYCLES = "0,1000,200";
 // The commission of every numbered trade, as the merge writes it back.
