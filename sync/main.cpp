@@ -9,7 +9,7 @@
 namespace {
 
 // Always probed, whatever -n and -p say: the journal starts Kestrune beside a
-// local Sierra Chart.
+// local Sierra Chart. (The end-to-end tests may name another port.)
 constexpr const char* PROBE_HOST = "127.0.0.1";
 constexpr int PROBE_PORT = 11099;
 
@@ -20,7 +20,7 @@ constexpr std::int64_t CLIENT_START_UNIX_TS = 1741065600;
 constexpr std::int64_t CLIENT_REQUEST_ID = 2222;
 
 int run() {
-    if (!custom_dtc_client::check_server_connection(PROBE_HOST, PROBE_PORT)) {
+    if (!custom_dtc_client::check_server_connection(PROBE_HOST, custom_dtc_client::probe_port_from_environment(PROBE_PORT))) {
         custom_dtc_client::show_server_warning();
         return 1;
     }

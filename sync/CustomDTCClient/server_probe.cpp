@@ -6,6 +6,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <charconv>
+#include <cstdlib>
 #include <optional>
 
 namespace custom_dtc_client {
@@ -42,6 +44,16 @@ bool check_server_connection(const std::string& host, int port, std::chrono::mil
     } catch (...) {
         return false;
     }
+}
+
+int probe_port_from_environment(int shipped_port) {
+    const char* text = std::getenv(std::string(TEST_PROBE_PORT_ENV).c_str());
+    if (text == nullptr) return shipped_port;
+    const std::string_view value(text);
+    int port = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+    if (error != std::errc{} || end != value.data() + value.size() || port < 1 || port > 65535) return shipped_port;
+    return port;
 }
 
 }  // namespace custom_dtc_client

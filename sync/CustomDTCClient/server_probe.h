@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace custom_dtc_client {
 
@@ -13,5 +14,14 @@ inline constexpr std::chrono::milliseconds DEFAULT_PROBE_TIMEOUT{5000};
 // listener counts. Never fails and logs nothing.
 bool check_server_connection(const std::string& host, int port,
                              std::chrono::milliseconds timeout = DEFAULT_PROBE_TIMEOUT);
+
+// Read only when set, for the end-to-end tests, which run side by side,
+// each with a server of its own on a port of its own: the port to probe
+// instead of `shipped_port`, a whole number from 1 to 65535.
+inline constexpr std::string_view TEST_PROBE_PORT_ENV = "KESTRUNE_TEST_PROBE_PORT";
+
+// `shipped_port`, unless the test-only setting is set to a port; any other
+// value is ignored without a word (nothing is logged before the probe).
+int probe_port_from_environment(int shipped_port);
 
 }  // namespace custom_dtc_client

@@ -103,7 +103,7 @@ protected:
 
     void SetUp() override {
         if (!private_mounts_) GTEST_SKIP() << "needs the right to mount (root, or a user namespace)";
-        ASSERT_NO_THROW(server_.start()) << "port 11099 must be free for these tests";
+        ASSERT_NO_THROW(server_.start()) << "the test server cannot listen";
         program_ = folder_.path() / "program";
         std::filesystem::create_directories(program_);
     }
@@ -115,7 +115,7 @@ protected:
     // meets it, removes it, and checks that everything is merged.
     void check(const std::function<Fault(KestruneRun&)>& inject) {
         server_.set_scenario(numbered_history(ACCOUNT, HISTORY));
-        KestruneRun run(program_, journal_arguments(), PAUSES, {}, logs_.path());
+        KestruneRun run(program_, journal_arguments(server_.port()), PAUSES, {}, logs_.path());
         ASSERT_TRUE(run.wait_for_cycles(1, 120s)) << run.log();
         const auto stored = trades_by_id(db());
         ASSERT_EQ(stored.size(), static_cast<std::size_t>(HISTORY));
@@ -174,7 +174,7 @@ protected:
     ScratchFolder folder_;
     ScratchFolder logs_;
     std::filesystem::path program_;
-    dtc_test::Server server_{dtc_test::Scenario{}, DTC_PORT};
+    dtc_test::Server server_;
 };
 
 bool DatabaseFault::private_mounts_ = false;
@@ -193,7 +193,7 @@ TEST_F(DatabaseFault, a_read_only_database_file) {
 TEST_F(DatabaseFault, a_file_read_only_when_the_program_opens_it_is_written_once_it_is_writable) {
     server_.set_scenario(numbered_history(ACCOUNT, HISTORY));
     {
-        KestruneRun run(program_, journal_arguments(), QUICK_CYCLES, {}, logs_.path());
+        KestruneRun run(program_, journal_arguments(server_.port()), QUICK_CYCLES, {}, logs_.path());
         ASSERT_TRUE(run.wait_for_cycles(1, 120s)) << run.log();
         EXPECT_EQ(run.terminate(), 0);
     }
@@ -203,7 +203,7 @@ TEST_F(DatabaseFault, a_file_read_only_when_the_program_opens_it_is_written_once
     // The file itself turns read-only before the program opens it, and writable again while it runs.
     server_.set_scenario(numbered_history(ACCOUNT, HISTORY + 1));
     auto mount = Mount::read_only(db(), db());
-    KestruneRun run(program_, journal_arguments(), QUICK_CYCLES, {}, logs_.path());
+    KestruneRun run(program_, journal_arguments(server_.port()), QUICK_CYCLES, {}, logs_.path());
     ASSERT_TRUE(run.wait_for_log(DATABASE_ERROR, 2, 120s)) << run.log();
     EXPECT_EQ(difference(trades_by_id(db()), stored), "") << "nothing lost while the file is read-only";
     mount.reset();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -40,8 +41,8 @@ std::string program_file_name() {
 
 }  // namespace
 
-std::vector<std::string> journal_arguments() {
-    return {"-n", "127.0.0.1", "-l", "-p", std::to_string(DTC_PORT), "-q", "11098"};
+std::vector<std::string> journal_arguments(std::uint16_t port) {
+    return {"-n", "127.0.0.1", "-l", "-p", std::to_string(port), "-q", "11098"};
 }
 
 ScratchFolder::ScratchFolder(const std::string& label) {
@@ -89,6 +90,11 @@ KestruneRun::KestruneRun(const std::filesystem::path& folder, std::vector<std::s
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("KESTRUNE_TEST_DISMISS_WARNING");
     if (!pauses.empty()) env.insert("KESTRUNE_TEST_CYCLE_PAUSES_MS", q(pauses));
+    // The probe goes where the connection goes.
+    env.remove("KESTRUNE_TEST_PROBE_PORT");
+    const auto port = std::find(arguments.begin(), arguments.end(), "-p");
+    if (port != arguments.end() && std::next(port) != arguments.end())
+        env.insert("KESTRUNE_TEST_PROBE_PORT", q(*std::next(port)));
     // An empty value removes the variable.
     for (const auto& [name, value] : environment) {
         if (value.empty())

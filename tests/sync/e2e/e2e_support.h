@@ -34,9 +34,13 @@ inline constexpr int FULL_HISTORY = 20000;
 inline constexpr int FULL_HISTORY = 100000;
 #endif
 
-// The one port the program probes and the journal's launch arguments.
+// The one port the program probes, and the journal's launch arguments, or
+// the same with the DTC port of a test's own server. KestruneRun makes the
+// program probe the port that `-p` names: each test then has a port of its
+// own, and the tests run side by side; only those that need 11099 itself
+// (the journal's own launch, nothing listening there) take turns on it.
 inline constexpr std::uint16_t DTC_PORT = 11099;
-std::vector<std::string> journal_arguments();
+std::vector<std::string> journal_arguments(std::uint16_t port = DTC_PORT);
 
 // A folder of its own per test, removed afterwards.
 class ScratchFolder {

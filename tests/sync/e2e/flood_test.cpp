@@ -90,9 +90,9 @@ class Flooded : public ::testing::TestWithParam<FloodCase> {};
 TEST_P(Flooded, keeps_its_memory_bounded_its_history_exact_and_ends_at_once_on_termination) {
     const FloodCase& c = GetParam();
     ScratchFolder folder(c.name);
-    dtc_test::Server server(numbered_history(ACCOUNT, HISTORY), DTC_PORT);
-    ASSERT_NO_THROW(server.start()) << "port 11099 must be free for these tests";
-    KestruneRun run(folder.path(), journal_arguments(), PAUSES);
+    dtc_test::Server server(numbered_history(ACCOUNT, HISTORY));
+    ASSERT_NO_THROW(server.start()) << "the test server cannot listen";
+    KestruneRun run(folder.path(), journal_arguments(server.port()), PAUSES);
     const auto db = folder.path() / "trades.db";
     ASSERT_TRUE(run.wait_for_cycles(1, 120s)) << run.log_end();
     std::vector<Row> history;

@@ -137,10 +137,10 @@ TEST(JournalBesideSynchronisation, store_calls_never_fail_or_wait_long_and_nothi
     dtc_test::Scenario scenario;
     scenario.accounts = {ACCOUNT};
     for (int i = 0; i < HISTORY; ++i) scenario.trades[ACCOUNT].push_back(trade(i));
-    dtc_test::Server server(scenario, DTC_PORT);
-    ASSERT_NO_THROW(server.start()) << "port 11099 must be free for this test";
+    dtc_test::Server server(scenario);
+    ASSERT_NO_THROW(server.start()) << "the test server cannot listen";
 
-    KestruneRun run(folder.path(), journal_arguments(), SHORT_CYCLES);
+    KestruneRun run(folder.path(), journal_arguments(server.port()), SHORT_CYCLES);
     JournalClient journal(folder.path() / "trades.db");
     // Watched in the database: the program's log holds a line per trade.
     ASSERT_TRUE(journal.wait_for_first_merge(600s)) << run.log().substr(0, 4000);

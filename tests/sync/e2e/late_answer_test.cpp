@@ -59,18 +59,18 @@ const LateCase LATE_CASES[] = {
 class LateAnswer : public ::testing::TestWithParam<LateCase> {
 protected:
     LateAnswer() : folder_("late-answer") {}
-    void SetUp() override { ASSERT_NO_THROW(server_.start()) << "port 11099 must be free for these tests"; }
+    void SetUp() override { ASSERT_NO_THROW(server_.start()) << "the test server cannot listen"; }
     std::filesystem::path db() const { return folder_.path() / "trades.db"; }
 
     ScratchFolder folder_;
-    dtc_test::Server server_{dtc_test::Scenario{}, DTC_PORT};
+    dtc_test::Server server_;
 };
 
 TEST_P(LateAnswer, after_three_cycles_every_trade_is_stored_once_under_its_id) {
     const LateCase& c = GetParam();
     server_.set_scenario(numbered_history(ACCOUNT, HISTORY));
     {
-        KestruneRun run(folder_.path(), journal_arguments(), ONE_CYCLE);
+        KestruneRun run(folder_.path(), journal_arguments(server_.port()), ONE_CYCLE);
         ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
         EXPECT_EQ(run.terminate(), 0);
     }
@@ -83,7 +83,7 @@ TEST_P(LateAnswer, after_three_cycles_every_trade_is_stored_once_under_its_id) {
     scenario.replies[10100].spread_ms = c.spread_ms;
     scenario.replies[10100].slow_answers = c.slow_answers;
     server_.set_scenario(scenario);
-    KestruneRun run(folder_.path(), journal_arguments(), SCALED);
+    KestruneRun run(folder_.path(), journal_arguments(server_.port()), SCALED);
     ASSERT_TRUE(run.wait_for_cycles(3, 120s)) << run.log();
     EXPECT_EQ(run.terminate(), 0);
 
@@ -115,10 +115,10 @@ TEST(DeadConnection, half_a_frame_then_silence_is_closed_and_the_program_synchro
     scenario.disconnect.after_frames = 2;  // the logon and the account list, answered first
     scenario.disconnect.mode = dtc_test::DisconnectMode::stall;
     scenario.disconnect.connections = 1;
-    dtc_test::Server server(scenario, DTC_PORT);
-    ASSERT_NO_THROW(server.start()) << "port 11099 must be free for these tests";
+    dtc_test::Server server(scenario);
+    ASSERT_NO_THROW(server.start()) << "the test server cannot listen";
 
-    KestruneRun run(folder.path(), journal_arguments(), SCALED, {{"KESTRUNE_TEST_HEARTBEAT_MS", "500"}});
+    KestruneRun run(folder.path(), journal_arguments(server.port()), SCALED, {{"KESTRUNE_TEST_HEARTBEAT_MS", "500"}});
     ASSERT_TRUE(run.wait_for_log("ERROR:root:Error nothing received from the server for 1.0 s: the connection is "
                                  "closed"))
         << run.log();
@@ -129,7 +129,9 @@ TEST(DeadConnection, half_a_frame_then_silence_is_closed_and_the_program_synchro
     // The requests kept going out on the dead connection; then one loss, one
     // reconnection with a fresh logon, and one synchronisation thread at a time.
     EXPECT_EQ(server.stats().connections, 2u);
-    EXPECT_EQ(run.count_log("ERROR:root:Connection ws://127.0.0.1:11099 stopped. Restarting..."), 1u);
+    EXPECT_EQ(run.count_log("ERROR:root:Connection ws://127.0.0.1:" + std::to_string(server.port()) +
+                            " stopped. Restarting..."),
+              1u);
     std::vector<int> second;
     for (const auto& frame : server.frames()) {
         if (frame.connection == 1) continue;

@@ -29,7 +29,7 @@ class PartialAnswer : public ::testing::Test {
 protected:
     PartialAnswer() : folder_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
-    void SetUp() override { ASSERT_NO_THROW(server_.start()) << "port 11099 must be free for these tests"; }
+    void SetUp() override { ASSERT_NO_THROW(server_.start()) << "the test server cannot listen"; }
 
     std::filesystem::path db() const { return folder_.path() / "trades.db"; }
 
@@ -39,7 +39,7 @@ protected:
     // One cycle over a whole history of `count` trades sent at once: the rows every later test starts from.
     std::vector<Row> store_history(int count) {
         server_.set_scenario(history(count, 0));
-        KestruneRun run(folder_.path(), journal_arguments(), ONE_CYCLE);
+        KestruneRun run(folder_.path(), journal_arguments(server_.port()), ONE_CYCLE);
         EXPECT_TRUE(run.wait_for_cycles(1)) << run.log();
         EXPECT_EQ(run.terminate(), 0);
         auto rows = trades_by_id();
@@ -56,7 +56,7 @@ protected:
     }
 
     ScratchFolder folder_;
-    dtc_test::Server server_{dtc_test::Scenario{}, DTC_PORT};
+    dtc_test::Server server_;
 };
 
 TEST_F(PartialAnswer, a_slow_history_is_merged_whole_in_its_own_cycle) {
@@ -67,7 +67,7 @@ TEST_F(PartialAnswer, a_slow_history_is_merged_whole_in_its_own_cycle) {
     // than half of it and delete the rest.
     auto scenario = history(3001, 7000);
     server_.set_scenario(scenario);
-    KestruneRun run(folder_.path(), journal_arguments(), ONE_CYCLE_SHIPPED_WAIT);
+    KestruneRun run(folder_.path(), journal_arguments(server_.port()), ONE_CYCLE_SHIPPED_WAIT);
     ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
     EXPECT_EQ(run.terminate(), 0);
 
@@ -88,7 +88,7 @@ TEST_F(PartialAnswer, a_connection_dropped_in_the_middle_of_an_answer_deletes_no
     scenario.disconnect.after_frames = 5;  // logon, account list, history, balance, positions
     scenario.disconnect.connections = 1;
     server_.set_scenario(scenario);
-    KestruneRun run(folder_.path(), journal_arguments(), ONE_CYCLE);
+    KestruneRun run(folder_.path(), journal_arguments(server_.port()), ONE_CYCLE);
     ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
     EXPECT_EQ(run.terminate(), 0);
 
@@ -106,7 +106,7 @@ TEST_F(PartialAnswer, an_answer_still_arriving_when_the_wait_ends_leaves_the_row
     const auto stored = store_history(2000);
 
     server_.set_scenario(history(2000, 8000));
-    KestruneRun run(folder_.path(), journal_arguments(), SHORT_LIMIT);
+    KestruneRun run(folder_.path(), journal_arguments(server_.port()), SHORT_LIMIT);
     ASSERT_TRUE(run.wait_for_cycles(1)) << run.log();
     EXPECT_EQ(run.terminate(), 0);
 
@@ -153,7 +153,7 @@ TEST_P(PausedAnswer, every_stored_trade_keeps_its_row_and_id) {
     scenario.replies[10100].pause_after = c.pause_after;
     scenario.replies[10100].pause_ms = c.pause_ms;
     server_.set_scenario(scenario);
-    KestruneRun run(folder_.path(), journal_arguments(), "20,500,60000");
+    KestruneRun run(folder_.path(), journal_arguments(server_.port()), "20,500,60000");
     ASSERT_TRUE(run.wait_for_cycles(1, 120s)) << run.log();
     EXPECT_EQ(run.terminate(), 0);
 

@@ -64,11 +64,11 @@ std::vector<std::string> warnings_and_errors(const KestruneRun& run) {
 TEST(StopDuringMerge, a_termination_signal_ends_the_program_between_steps_and_the_next_run_finishes_the_merge) {
     ScratchFolder folder("stop-during-merge");
     const auto db = folder.path() / "trades.db";
-    dtc_test::Server server(numbered_history(ACCOUNT, HISTORY), DTC_PORT);
-    ASSERT_NO_THROW(server.start()) << "port 11099 must be free for this test";
+    dtc_test::Server server(numbered_history(ACCOUNT, HISTORY));
+    ASSERT_NO_THROW(server.start()) << "the test server cannot listen";
 
     {
-        KestruneRun run(folder.path(), journal_arguments(), SHORT_CYCLES);
+        KestruneRun run(folder.path(), journal_arguments(server.port()), SHORT_CYCLES);
         ASSERT_TRUE(run.wait_for_cycles(1, 600s)) << run.log().substr(0, 4000);
         ASSERT_EQ(run.terminate(), 0);
     }
@@ -83,7 +83,7 @@ TEST(StopDuringMerge, a_termination_signal_ends_the_program_between_steps_and_th
     Clock::duration took{};
     std::int64_t seen = 0;
     {
-        KestruneRun run(folder.path(), journal_arguments(), SHORT_CYCLES);
+        KestruneRun run(folder.path(), journal_arguments(server.port()), SHORT_CYCLES);
         MergeWatch watch(db);
         // The merge has begun once its first step is committed.
         ASSERT_TRUE(eventually([&] { return (seen = watch.restored()) > 0; }, 600s)) << run.log().substr(0, 4000);
@@ -104,7 +104,7 @@ TEST(StopDuringMerge, a_termination_signal_ends_the_program_between_steps_and_th
     EXPECT_EQ(text_of(query(db, "PRAGMA integrity_check")), "{\"integrity_check\":\"ok\"}\n");
 
     {
-        KestruneRun run(folder.path(), journal_arguments(), SHORT_CYCLES);
+        KestruneRun run(folder.path(), journal_arguments(server.port()), SHORT_CYCLES);
         ASSERT_TRUE(run.wait_for_cycles(1, 600s)) << run.log().substr(0, 4000);
         EXPECT_EQ(run.terminate(), 0);
     }

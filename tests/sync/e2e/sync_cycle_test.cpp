@@ -107,13 +107,13 @@ class SyncCycle : public ::testing::Test {
 protected:
     SyncCycle() : folder_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
-    void SetUp() override { ASSERT_NO_THROW(server_.start()) << "port 11099 must be free for these tests"; }
+    void SetUp() override { ASSERT_NO_THROW(server_.start()) << "the test server cannot listen"; }
 
     std::filesystem::path db() const { return folder_.path() / "trades.db"; }
 
     // Runs the program until `cycles` cycles are done, then ends it with SIGTERM.
     void run_cycles(std::size_t cycles, const char* pauses) {
-        KestruneRun run(folder_.path(), journal_arguments(), pauses);
+        KestruneRun run(folder_.path(), journal_arguments(server_.port()), pauses);
         ASSERT_TRUE(run.wait_for_cycles(cycles)) << run.log();
         EXPECT_EQ(run.terminate(), 0) << run.log();
     }
@@ -124,7 +124,7 @@ protected:
     }
 
     ScratchFolder folder_;
-    dtc_test::Server server_{dtc_test::Scenario{}, DTC_PORT};
+    dtc_test::Server server_;
 };
 
 TEST_F(SyncCycle, first_cycle_stores_exactly_the_expected_rows) {
@@ -307,7 +307,7 @@ TEST_F(SyncCycle, kill_and_restart_loses_nothing) {
 
     {
         // Killed in the middle of the history answer, without any chance to clean up.
-        KestruneRun run(folder_.path(), journal_arguments(), SLOW_ANSWERS);
+        KestruneRun run(folder_.path(), journal_arguments(server_.port()), SLOW_ANSWERS);
         ASSERT_TRUE(run.wait_for_log("Reçu HISTORICAL_TRADES_RESPONSE", 200)) << run.log();
         run.kill();
     }
