@@ -13,27 +13,10 @@
 namespace custom_dtc_client::testing {
 namespace {
 
-void set_env(const char* value) {
-    const std::string name(PASSPHRASE_ENV_VAR);
-#ifdef _WIN32
-    _putenv_s(name.c_str(), value ? value : "");
-#else
-    if (value)
-        ::setenv(name.c_str(), value, 1);
-    else
-        ::unsetenv(name.c_str());
-#endif
-}
-
 // Leaves the variable as it found it.
 class Passphrase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* v = std::getenv(std::string(PASSPHRASE_ENV_VAR).c_str());
-        if (v) saved_ = v;
-        set_env(nullptr);
-    }
-    void TearDown() override { set_env(saved_ ? saved_->c_str() : nullptr); }
+    void set_env(const char* value) const { env_.set(value); }
 
     void write_key_file(const std::string& content) {
         std::ofstream(dir / std::string(PASSPHRASE_FILE_NAME), std::ios::binary) << content;
@@ -41,7 +24,7 @@ protected:
 
     ScratchDir dir;
     std::filesystem::path db_file = dir / "trades.db";
-    std::optional<std::string> saved_;
+    ScopedEnv env_{std::string(PASSPHRASE_ENV_VAR), nullptr};
 };
 
 TEST_F(Passphrase, default_has_the_url_safe_base64_form) {

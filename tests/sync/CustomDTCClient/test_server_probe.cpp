@@ -1,13 +1,12 @@
 // The start-up probe: any TCP listener counts, anything else does not.
 #include "CustomDTCClient/server_probe.h"
+#include "test_support.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace custom_dtc_client {
@@ -57,31 +56,17 @@ TEST(ServerProbe, a_host_that_is_not_an_address_does_not) {
     EXPECT_FALSE(check_server_connection("127.0.0.1", 70000, 300ms));
 }
 
-void set_probe_port(const char* value) {
-    const std::string name(TEST_PROBE_PORT_ENV);
-#ifdef _WIN32
-    _putenv_s(name.c_str(), value ? value : "");
-#else
-    if (value)
-        ::setenv(name.c_str(), value, 1);
-    else
-        ::unsetenv(name.c_str());
-#endif
-}
-
 TEST(ServerProbe, the_test_setting_names_another_port_only_when_it_is_one) {
     const struct {
         const char* value;
         int probed;
     } cases[] = {{nullptr, 11099}, {"12345", 12345}, {"1", 1},        {"65535", 65535}, {"0", 11099},
                  {"65536", 11099}, {"-5", 11099},    {"12a", 11099}, {" 80", 11099},   {"", 11099}};
-    const char* before = std::getenv(std::string(TEST_PROBE_PORT_ENV).c_str());
-    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const testing::ScopedEnv env(std::string(TEST_PROBE_PORT_ENV), nullptr);
     for (const auto& c : cases) {
-        set_probe_port(c.value);
+        env.set(c.value);
         EXPECT_EQ(probe_port_from_environment(11099), c.probed) << (c.value ? c.value : "unset");
     }
-    set_probe_port(saved ? saved->c_str() : nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Helpers shared by the database tests: a scratch folder and rows read back as JSON lines.
+// Helpers shared by the database tests: a scratch folder, rows read back as JSON lines, a variable of the
+// environment set for a test.
 #pragma once
 
 #include "CustomDTCClient/db_manager.h"
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -46,6 +50,34 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// An environment variable set (or, given nothing, removed) for as long as
+// this lives; its old value comes back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const char* value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) old_ = old;
+        set(value);
+    }
+    ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+    void set(const char* value) const {
+#ifdef _WIN32
+        _putenv_s(name_.c_str(), value ? value : "");
+#else
+        if (value)
+            ::setenv(name_.c_str(), value, 1);
+        else
+            ::unsetenv(name_.c_str());
+#endif
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
 };
 
 // Every result row of `sql` as one compact JSON object (column order kept).
