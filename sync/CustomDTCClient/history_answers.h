@@ -19,9 +19,10 @@ namespace custom_dtc_client {
 // under load may pause for seconds inside an answer, so trades that have
 // stopped coming for a moment are no sign of its end.
 //
-// What is: a platform that works through its requests in order answers the
-// account's balance and positions requests, sent right after the history
-// request on the same connection, only once the whole history has gone out.
+// What does tell it: a platform that works through its requests in order
+// answers the account's balance and positions requests, sent right after the
+// history request on the same connection, only once the whole history has
+// gone out.
 // So an answer counts as whole once it has been quiet for the quiet time and
 // a reply to one of those later requests has come after its latest trade.
 // A platform that answers them first (before the history, or before the
